@@ -1,0 +1,25 @@
+// Length-prefixed text of code page 437, as every text of the program is kept: a length byte, then the characters.
+#pragma once
+#include <stdint.h>
+
+template <uint8_t Capacity>
+struct TextOf {
+    uint8_t length;
+    char chars[Capacity];
+};
+using Text = TextOf<255>;
+
+// Copies `count` characters into `text`, cut to its capacity.
+template <uint8_t Capacity>
+void AssignText(TextOf<Capacity>& text, const char* chars, unsigned count) {
+    if (count > Capacity) count = Capacity;
+    for (unsigned i = 0; i < count; ++i) text.chars[i] = chars[i];
+    text.length = uint8_t(count);
+}
+
+// The characters of `text` NUL-terminated, for DOS calls that take ASCIIZ names.
+template <uint8_t Capacity>
+void TextToAsciiz(const TextOf<Capacity>& text, char (&out)[unsigned(Capacity) + 1]) {
+    for (unsigned i = 0; i < text.length; ++i) out[i] = text.chars[i];
+    out[text.length] = 0;
+}
