@@ -23,3 +23,18 @@ void TextToAsciiz(const TextOf<Capacity>& text, char (&out)[unsigned(Capacity) +
     for (unsigned i = 0; i < text.length; ++i) out[i] = text.chars[i];
     out[text.length] = 0;
 }
+
+// A read-only view of any length-prefixed text (a TextOf of any capacity, or a text kept in a heap block),
+// so that operations take texts of every capacity.
+class TextRef {
+public:
+    template <uint8_t Capacity>
+    TextRef(const TextOf<Capacity>& text) : bytes_(&text.length) {}
+    explicit TextRef(const uint8_t* lengthPrefixed) : bytes_(lengthPrefixed) {}
+    uint8_t Length() const { return bytes_[0]; }
+    const char* Chars() const { return reinterpret_cast<const char*>(bytes_ + 1); }
+    char operator[](uint8_t index) const { return Chars()[index]; }
+
+private:
+    const uint8_t* bytes_;
+};

@@ -29,8 +29,8 @@ uint16_t ScreenBase();
 uint16_t GetCursorShape();
 void SetCursorShape(uint16_t shape);
 
-void PutString(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, uint8_t attribute, const Text& text);
-void PutChars(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, const Text& text);
+void PutString(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, uint8_t attribute, TextRef text);
+void PutChars(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, TextRef text);
 void PutAttr(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, uint8_t attribute, uint16_t count);
 // Cell copies between video memory and a near buffer (the program's data is all near).
 void CopyFromScreen(FarPointer source, void* destination, uint16_t cells);
