@@ -1,0 +1,83 @@
+// The viewer's working state that lives from one popup to the next, and the operations of the key loop,
+// entry display, navigation and menu bar that the other viewer modules call.
+#pragma once
+#include <stdint.h>
+#include "runtime/text.h"
+
+struct ViewerStateRecord {
+    uint8_t currentMenu;     // bar menu with the focus, from 1: 1 Expand, 2 Search..., 3 Options, 4.. guide menus
+    uint8_t currentItem;     // focused pull-down item, from 1
+    uint8_t barMenuCount;    // 3 plus the guide's menus
+    uint8_t markMenu;        // bar menu and item that carry the check mark (lead to the shown entry)
+    uint8_t markItem;
+    uint8_t currentSeeAlso;  // focused see-also reference of the shown long entry, from 1
+    bool shortShown;         // the shown entry is the short entry (else the long entry)
+    int32_t selectedLine;    // highlighted line of the short entry, from 1 (0 while a long entry is shown)
+    int32_t topLine;         // entry line shown in the first text row, from 1
+    bool redrawBar;
+    bool redrawPullDown;
+    bool pullDownOpen;
+    bool noDatabase;         // no guide could be opened in this popup
+    bool endPopup;
+    uint8_t key;             // last key: its character, or its scan code for an extended key
+    bool extendedKey;
+};
+extern ViewerStateRecord ViewerState;
+
+// Menu bar contents: titles 1-13 in bar order; items and targets of menus 3-13 (Options and the guide's menus).
+enum : uint8_t { MaxBarMenus = 13, MaxMenuItems = 8, MenuTitleLength = 10, MenuItemLength = 20 };
+enum : uint8_t { ExpandMenu = 1, SearchMenu = 2, OptionsMenu = 3, FirstGuideMenu = 4 };
+struct MenuTableRecord {
+    TextOf<MenuTitleLength> titles[MaxBarMenus + 1];                // [1..13]
+    TextOf<MenuItemLength> items[MaxBarMenus + 1][MaxMenuItems + 1];  // [3..13][1..8]
+    int32_t targets[MaxBarMenus + 1][MaxMenuItems + 1];             // [4..13][1..8]
+};
+extern MenuTableRecord MenuTable;
+
+// Key loop
+void RunViewer();
+void DispatchKey();
+
+// Entry display
+void RedrawViewer();
+void DrawWindowFrame();
+void DrawEntry();
+void DrawLine(TextRef line, int32_t lineNumber);
+void HighlightLine();
+void UnhighlightLine();
+void ClearBarRow();
+void DrawSeeAlsoBar();
+uint8_t PageSpan();
+
+// Navigation
+void CentreSelection(int32_t lineCount);
+void ShowEntry(int32_t position, bool release);
+void ReleaseCurrentEntry();
+void GoBack();
+void LineDown();
+void LineUp();
+void FirstLine();
+void LastPage();
+void PageDown();
+void PageUp();
+void NextSeeAlso();
+void PreviousSeeAlso();
+void FollowSelection();
+void ShowPreviousLong();
+void ShowNextLong();
+void MoveWindowUp();
+void MoveWindowDown();
+
+// Menu bar and pull-downs
+void ResetMenuBar();
+void OpenViewerGuide();
+void DrawMenuBar();
+void DrawPullDown();
+void MeasurePullDown(uint8_t& width, uint8_t& count);
+void NextMenu();
+void PreviousMenu();
+void NextItem();
+void PreviousItem();
+void FirstItem();
+void LastItem();
+void ChooseGuideItem();
