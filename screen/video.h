@@ -21,8 +21,15 @@ enum : uint8_t { NoAdapter = 0, MdaAdapter = 1, HerculesAdapter = 2, CgaAdapter 
                  EgaColourAdapter = 5, McgaMonoAdapter = 6, McgaColourAdapter = 7, VgaMonoAdapter = 8,
                  VgaColourAdapter = 9 };
 
+// Start-up: remembers the cursor shape and mode word, then detects.
 void InitVideo();
+// Adapter, mode word, page and screen pointer, rows and columns, snow check; again at every popup.
 void DetectVideo();
+// The steps of DetectVideo.
+uint8_t DetectAdapter();
+uint16_t ReadModeWord();
+void LocateScreen();
+void ReadScreenSize();
 bool IsColourMode();
 void SetTextMode(uint16_t modeWord);
 uint16_t ScreenBase();
@@ -36,3 +43,6 @@ void PutAttr(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, u
 void CopyFromScreen(FarPointer source, void* destination, uint16_t cells);
 void CopyToScreen(const void* source, FarPointer destination, uint16_t cells);
 bool ScrollLockActive();
+
+// Address of the cell (column, row), 1-based, on a screen of `rowWidth` cells per row.
+FarPointer CellAddress(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row);
