@@ -1,0 +1,105 @@
+// ArchiveReader on archives built by the tool, and on damaged ones.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive_reader.h"
+#include "test_data.h"
+#include "tool_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using tobrak::ArchiveReader;
+using tobrak::ArchiveStatus;
+
+class ArchiveReaderTest : public tobrak_test::ToolTest {
+ protected:
+  // Adds each file to a.res with the given command, under its own name.
+  void Build(const std::vector<std::pair<std::string, Bytes>>& files, const std::string& command) {
+    for (const auto& file : files) {
+      WriteFile(file.first, file.second);
+      ASSERT_EQ(Run({command, "a.res", file.first, file.first}).exitCode, 0);
+    }
+  }
+};
+
+TEST_F(ArchiveReaderTest, ReadsStoredAndPackedEntries) {
+  std::vector<std::pair<std::string, Bytes>> files = {
+      {"text", tobrak_test::Text(30000, 1)},
+      {"random", tobrak_test::RandomBytes(90014, 2)},
+      {"empty", {}},
+      {"runs", tobrak_test::Runs(5000, 3)},
+  };
+  Build(files, "-add");
+  Build(files, "-pak");
+  ArchiveReader reader;
+  ASSERT_EQ(reader.Open(PathOf("a.res")), ArchiveStatus::kOk);
+  ASSERT_EQ(reader.Entries().size(), 8u);
+  EXPECT_EQ(reader.Header().entryCount, 8u);
+  for (size_t i = 0; i < 8; ++i) {
+    const auto& file = files[i % 4];
+    EXPECT_EQ(std::string(reader.Entries()[i].name), file.first);
+    EXPECT_EQ(reader.Entries()[i].flag, i < 4 ? 0 : 1);
+    Bytes data;
+    ASSERT_EQ(reader.ReadResource(i, &data), ArchiveStatus::kOk) << i;
+    EXPECT_EQ(data, file.second) << i;
+    Bytes raw;
+    ASSERT_EQ(reader.ReadEntry(i, &raw), ArchiveStatus::kOk);
+    EXPECT_EQ(raw.size(), reader.Entries()[i].length);
+  }
+  EXPECT_EQ(reader.Find("random"), 1);
+  EXPECT_EQ(reader.Find("nothing"), -1);
+  Bytes data;
+  EXPECT_EQ(reader.ReadResource(8, &data), ArchiveStatus::kNoSuchEntry);
+}
+
+TEST_F(ArchiveReaderTest, RefusesFilesThatAreNoArchives) {
+  ArchiveReader reader;
+  EXPECT_EQ(reader.Open(PathOf("missing")), ArchiveStatus::kCannotOpen);
+  WriteFile("short", {'R', 'E'});
+  EXPECT_EQ(reader.Open(PathOf("short")), ArchiveStatus::kNotArchive);
+  WriteFile("header", {'R', 'E', 'S', '0', 12, 0, 0, 0, 1, 0, 0, 0});
+  EXPECT_EQ(reader.Open(PathOf("header")), ArchiveStatus::kDamaged);
+  EXPECT_TRUE(reader.Entries().empty());
+}
+
+TEST_F(ArchiveReaderTest, RefusesDamagedEntries) {
+  Build({{"one", tobrak_test::Text(100, 1)}, {"two", tobrak_test::Text(2000, 2)}}, "-pak");
+  Bytes archive = ReadFile("a.res");
+  uint32_t directoryOffset = uint32_t(archive[4] | archive[5] << 8 | archive[6] << 16 | archive[7] << 24);
+  struct Damage {
+    const char* what;
+    size_t offset;  // from the directory
+    uint8_t value;
+  };
+  std::vector<Damage> damages = {
+      {"position past the data", 24 + 1, 0x7F},
+      {"length past the data", 32 + 28 + 1, 0x40},
+      {"unknown flag", 23, 2},
+  };
+  for (const Damage& damage : damages) {
+    Bytes broken = archive;
+    broken[directoryOffset + damage.offset] = damage.value;
+    WriteFile("broken.res", broken);
+    ArchiveReader reader;
+    ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk) << damage.what;
+    Bytes data;
+    size_t index = damage.offset / 32;
+    EXPECT_EQ(reader.ReadResource(index, &data), ArchiveStatus::kDamaged) << damage.what;
+    EXPECT_EQ(reader.ReadResource(1 - index, &data), ArchiveStatus::kOk) << damage.what;
+  }
+  // A packed stream cut short: the second entry's packedLength no longer fits its entry.
+  Bytes broken = archive;
+  uint32_t second = uint32_t(broken[directoryOffset + 56] | broken[directoryOffset + 57] << 8);
+  broken[second] += 1;
+  WriteFile("broken.res", broken);
+  ArchiveReader reader;
+  ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk);
+  Bytes data;
+  EXPECT_EQ(reader.ReadResource(1, &data), ArchiveStatus::kDamaged);
+  EXPECT_TRUE(data.empty());
+}
+
+}  // namespace

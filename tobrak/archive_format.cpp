@@ -1,0 +1,65 @@
+// Encoding and decoding of the archive header and directory records.
+#include "archive_format.h"
+
+#include <cstring>
+
+namespace tobrak {
+
+uint32_t LoadLe32(const uint8_t* bytes) {
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+void StoreLe32(uint8_t* bytes, uint32_t value) {
+  bytes[0] = uint8_t(value);
+  bytes[1] = uint8_t(value >> 8);
+  bytes[2] = uint8_t(value >> 16);
+  bytes[3] = uint8_t(value >> 24);
+}
+
+void EncodeHeader(const ArchiveHeader& header, uint8_t out[kHeaderSize]) {
+  StoreLe32(out, header.magic);
+  StoreLe32(out + 4, header.directoryOffset);
+  StoreLe32(out + 8, header.entryCount);
+}
+
+ArchiveHeader DecodeHeader(const uint8_t in[kHeaderSize]) {
+  ArchiveHeader header;
+  header.magic = LoadLe32(in);
+  header.directoryOffset = LoadLe32(in + 4);
+  header.entryCount = LoadLe32(in + 8);
+  return header;
+}
+
+void EncodeEntry(const DirectoryEntry& entry, uint8_t out[kEntrySize]) {
+  std::memcpy(out, entry.name, kNameLength);
+  out[kNameLength] = 0;
+  out[23] = entry.flag;
+  StoreLe32(out + 24, entry.position);
+  StoreLe32(out + 28, entry.length);
+}
+
+DirectoryEntry DecodeEntry(const uint8_t in[kEntrySize]) {
+  DirectoryEntry entry;
+  std::memcpy(entry.name, in, kNameLength);
+  entry.name[kNameLength] = 0;
+  entry.flag = in[23];
+  entry.position = LoadLe32(in + 24);
+  entry.length = LoadLe32(in + 28);
+  return entry;
+}
+
+DirectoryEntry MakeEntry(const std::string& name, uint8_t flag, uint32_t position, uint32_t length) {
+  DirectoryEntry entry;
+  for (size_t i = 0; i < kNameLength && i < name.size() && name[i] != 0; ++i) entry.name[i] = name[i];
+  entry.flag = flag;
+  entry.position = position;
+  entry.length = length;
+  return entry;
+}
+
+bool DirectoryFits(const ArchiveHeader& header, uint64_t fileSize) {
+  uint64_t end = uint64_t(header.directoryOffset) + uint64_t(header.entryCount) * kEntrySize;
+  return header.directoryOffset >= kHeaderSize && end <= fileSize;
+}
+
+}  // namespace tobrak

@@ -1,0 +1,48 @@
+// Layout of RES0 resource archives: the 12-byte header, 32-byte directory records, little-endian fields.
+#ifndef TOBRAK_ARCHIVE_FORMAT_H
+#define TOBRAK_ARCHIVE_FORMAT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tobrak {
+
+constexpr uint32_t kArchiveMagic = 0x30534552;  // "RES0" read as a little-endian 32-bit value
+constexpr uint32_t kHeaderSize = 12;
+constexpr uint32_t kEntrySize = 32;
+constexpr size_t kNameLength = 22;
+
+constexpr uint8_t kFlagStored = 0;
+constexpr uint8_t kFlagPacked = 1;
+
+struct ArchiveHeader {
+  uint32_t magic = 0;
+  uint32_t directoryOffset = 0;
+  uint32_t entryCount = 0;
+};
+
+struct DirectoryEntry {
+  char name[kNameLength + 1] = {};  // zero-terminated; the last byte is the terminator
+  uint8_t flag = 0;
+  uint32_t position = 0;
+  uint32_t length = 0;
+};
+
+uint32_t LoadLe32(const uint8_t* bytes);
+void StoreLe32(uint8_t* bytes, uint32_t value);
+
+void EncodeHeader(const ArchiveHeader& header, uint8_t out[kHeaderSize]);
+ArchiveHeader DecodeHeader(const uint8_t in[kHeaderSize]);
+void EncodeEntry(const DirectoryEntry& entry, uint8_t out[kEntrySize]);
+DirectoryEntry DecodeEntry(const uint8_t in[kEntrySize]);
+
+// An entry whose name holds at most the first 22 bytes of the given name, zero-padded.
+DirectoryEntry MakeEntry(const std::string& name, uint8_t flag, uint32_t position, uint32_t length);
+
+// True when the header's data region and directory both lie inside a file of the given size.
+bool DirectoryFits(const ArchiveHeader& header, uint64_t fileSize);
+
+}  // namespace tobrak
+
+#endif

@@ -1,0 +1,20 @@
+// PackBlock: the greedy 256-byte-window packer that produces a PackedBlock (8-byte header and stream).
+#ifndef TOBRAK_PACK_BLOCK_H
+#define TOBRAK_PACK_BLOCK_H
+
+#include <cstdint>
+
+namespace tobrak {
+
+constexpr uint32_t kPackedHeaderSize = 8;
+
+// The largest PackedBlock (header included) that n input bytes can give: n + 2 * floor(n / 16) + 11.
+constexpr uint64_t PackedBlockBound(uint64_t n) { return n + 2 * (n / 16) + 11; }
+
+// Packs the n bytes at input into area, which must hold PackedBlockBound(n) bytes.
+// Writes the header and the stream at the start of area and returns packedLength (the stream's length).
+uint32_t PackBlock(uint32_t n, const uint8_t* input, uint8_t* area);
+
+}  // namespace tobrak
+
+#endif

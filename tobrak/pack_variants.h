@@ -1,0 +1,19 @@
+// The instruction-set variants of PackBlock; PackBlock chooses one at run time. All give the same bytes.
+#ifndef TOBRAK_PACK_VARIANTS_H
+#define TOBRAK_PACK_VARIANTS_H
+
+#include <cstdint>
+
+namespace tobrak {
+
+// SSE2 (or plain bytes on other processors); runs everywhere.
+uint32_t PackBlockBaseline(uint32_t n, const uint8_t* input, uint8_t* area);
+
+#if defined(__x86_64__)
+// AVX2; call only when the processor has it.
+uint32_t PackBlockAvx2(uint32_t n, const uint8_t* input, uint8_t* area);
+#endif
+
+}  // namespace tobrak
+
+#endif

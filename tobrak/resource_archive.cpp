@@ -1,0 +1,100 @@
+// Opening, listing and extending a resource archive; extensions are built beside it and swapped in.
+#include "resource_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fatal_error.h"
+#include "file_io.h"
+
+namespace tobrak {
+namespace {
+
+void CreateEmptyArchive(const std::string& path) {
+  ArchiveHeader header;
+  header.magic = kArchiveMagic;
+  header.directoryOffset = kHeaderSize;
+  uint8_t raw[kHeaderSize];
+  EncodeHeader(header, raw);
+  ReplacementFile file;
+  if (!file.Create(path) || !file.Append(raw, sizeof raw) || !file.Install())
+    throw FatalError("Cannot create resource!");
+}
+
+std::vector<uint8_t> EncodeDirectory(const std::vector<DirectoryEntry>& directory) {
+  std::vector<uint8_t> raw(directory.size() * kEntrySize);
+  for (size_t i = 0; i < directory.size(); ++i) EncodeEntry(directory[i], &raw[i * kEntrySize]);
+  return raw;
+}
+
+}  // namespace
+
+ResourceArchive::~ResourceArchive() { Close(); }
+
+void ResourceArchive::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+void ResourceArchive::OpenArchive(const std::string& path, const std::string& shownName) {
+  path_ = path;
+  fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0) {
+    std::printf("Creating resource: %s\n", shownName.c_str());
+    CreateEmptyArchive(path);
+    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) throw FatalError("Cannot create resource!");
+  }
+  uint8_t raw[kHeaderSize] = {};
+  long long got = ReadUpTo(fd_, 0, raw, kHeaderSize);
+  if (got < 0) throw FatalError("Cannot read resource file!");
+  header_ = DecodeHeader(raw);
+  if (got < 4 || header_.magic != kArchiveMagic) {
+    Close();
+    throw FatalError("This is not resource file!");
+  }
+  struct stat status;
+  if (fstat(fd_, &status) != 0) throw FatalError("Cannot read resource file!");
+  if (got < kHeaderSize || !DirectoryFits(header_, uint64_t(status.st_size)))
+    throw FatalError("Damaged resource file!");
+  if (header_.entryCount == 0) return;
+  std::vector<uint8_t> directory(size_t(header_.entryCount) * kEntrySize);
+  if (!ReadExactly(fd_, header_.directoryOffset, directory.data(), directory.size()))
+    throw FatalError("Cannot read resource file!");
+  directory_.reserve(header_.entryCount + size_t(1));
+  for (uint32_t i = 0; i < header_.entryCount; ++i) directory_.push_back(DecodeEntry(&directory[i * kEntrySize]));
+}
+
+void ResourceArchive::ListArchive(std::FILE* out) const {
+  for (const DirectoryEntry& entry : directory_)
+    std::fprintf(out, "N:%s POS:%08X LEN:%08X F:%02X\n", entry.name, unsigned(entry.position),
+                 unsigned(entry.length), unsigned(entry.flag));
+}
+
+void ResourceArchive::AddEntry(const uint8_t* block, uint64_t length, uint8_t flag, const std::string& name) {
+  uint64_t end = uint64_t(header_.directoryOffset) + length;
+  if (end > UINT32_MAX || header_.entryCount == UINT32_MAX) throw FatalError("Resource file too large!");
+  bool readFailed = false;
+  if (!replacement_.Create(path_)) throw FatalError("Cannot write resource file!");
+  if (!replacement_.AppendFrom(fd_, 0, header_.directoryOffset, &readFailed) ||
+      !replacement_.Append(block, size_t(length)))
+    throw FatalError(readFailed ? "Cannot read resource file!" : "Cannot write resource file!");
+  directory_.push_back(MakeEntry(name, flag, header_.directoryOffset, uint32_t(length)));
+  header_.directoryOffset = uint32_t(end);
+  header_.entryCount += 1;
+}
+
+void ResourceArchive::WriteDirectory() {
+  if (replacement_.IsOpen()) {
+    uint8_t raw[kHeaderSize];
+    EncodeHeader(header_, raw);
+    std::vector<uint8_t> directory = EncodeDirectory(directory_);
+    if (!replacement_.WriteAt(0, raw, sizeof raw) || !replacement_.Append(directory.data(), directory.size()) ||
+        !replacement_.Replace(fd_))
+      throw FatalError("Cannot write resource file!");
+  }
+  Close();
+}
+
+}  // namespace tobrak
