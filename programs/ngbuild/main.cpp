@@ -1,0 +1,32 @@
+// ngbuild SOURCE OUT.NG: compiles a guide source into a guide file.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "programs/ngbuild/guide_source.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: ngbuild SOURCE OUT.NG\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ngbuild: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BuiltGuide guide = BuildGuide(source);
+    if (!guide.ok) {
+        std::fprintf(stderr, "ngbuild: %s: %s\n", argv[1], guide.error.c_str());
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(guide.bytes.data()), std::streamsize(guide.bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "ngbuild: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
