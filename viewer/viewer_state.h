@@ -2,6 +2,7 @@
 // entry display, navigation and menu bar that the other viewer modules call.
 #pragma once
 #include <stdint.h>
+#include "guide/entries.h"
 #include "runtime/text.h"
 
 struct ViewerStateRecord {
@@ -23,6 +24,10 @@ struct ViewerStateRecord {
     bool extendedKey;
 };
 extern ViewerStateRecord ViewerState;
+
+// The two entry objects; ViewerState.shortShown says which one is on display.
+extern ShortEntry ViewerShortEntry;
+extern LongEntry ViewerLongEntry;
 
 // Menu bar contents: titles 1-13 in bar order; items and targets of menus 3-13 (Options and the guide's menus).
 enum : uint8_t { MaxBarMenus = 13, MaxMenuItems = 8, MenuTitleLength = 10, MenuItemLength = 20 };
@@ -51,7 +56,8 @@ uint8_t PageSpan();
 
 // Navigation
 void CentreSelection(int32_t lineCount);
-void ShowEntry(int32_t position, bool release);
+// True when the position held an entry and it is now the shown one.
+bool ShowEntry(int32_t position, bool release);
 void ReleaseCurrentEntry();
 void GoBack();
 void LineDown();
@@ -69,6 +75,7 @@ void MoveWindowUp();
 void MoveWindowDown();
 
 // Menu bar and pull-downs
+void ClosePullDown();  // takes the pull-down box off the screen when one is open
 void ResetMenuBar();
 void OpenViewerGuide();
 void DrawMenuBar();
