@@ -2,7 +2,6 @@
 // entry display, navigation and menu bar that the other viewer modules call.
 #pragma once
 #include <stdint.h>
-#include "guide/entries.h"
 #include "runtime/text.h"
 
 struct ViewerStateRecord {
@@ -24,10 +23,6 @@ struct ViewerStateRecord {
     bool extendedKey;
 };
 extern ViewerStateRecord ViewerState;
-
-// The two entry objects; ViewerState.shortShown says which one is on display.
-extern ShortEntry ViewerShortEntry;
-extern LongEntry ViewerLongEntry;
 
 // Menu bar contents: titles 1-13 in bar order; items and targets of menus 3-13 (Options and the guide's menus).
 enum : uint8_t { MaxBarMenus = 13, MaxMenuItems = 8, MenuTitleLength = 10, MenuItemLength = 20 };
