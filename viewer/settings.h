@@ -1,0 +1,57 @@
+// The viewer's settings (the record that is also the whole of QUORVA.CFG), its two attribute schemes, the window
+// rectangle they give, and the handlers of the Options items Color, Full screen, Auto lookup and Save options.
+#pragma once
+#include <stdint.h>
+#include "runtime/text.h"
+
+enum : uint8_t { GuideDirectoryLength = 79, GuideFileNameLength = 12, ConfigPathLength = 67 };
+enum : uint16_t { SettingsRecordSize = 96 };
+
+// Byte for byte the 96-byte record of the configuration file.
+struct ViewerSettingsRecord {
+    uint8_t colour;      // 0 monochrome scheme, else colour scheme
+    uint8_t autoLookup;  // 0 off, else on
+    uint8_t fullScreen;  // 0 half-screen window, else full screen
+    TextOf<GuideDirectoryLength> guideDirectory;  // ends in a backslash once a guide has been chosen
+    TextOf<GuideFileNameLength> guideFileName;
+};
+static_assert(sizeof(ViewerSettingsRecord) == SettingsRecordSize, "the settings record is the configuration file");
+extern ViewerSettingsRecord ViewerSettings;
+
+// The attributes the viewer draws with; set only by ApplyColourScheme.
+struct ViewerColoursRecord {
+    uint8_t normalAttr;
+    uint8_t selectedAttr;
+    uint8_t menuAttr;
+    uint8_t boldAttr;
+    uint8_t underlineAttr;
+    uint8_t reverseAttr;
+};
+extern ViewerColoursRecord ViewerColours;
+
+// The viewer window in 1-based screen coordinates; always columns 1-80, a half-screen window is 12 rows high.
+struct ViewerWindowRecord {
+    uint8_t left;
+    uint8_t top;
+    uint8_t right;
+    uint8_t bottom;
+};
+extern ViewerWindowRecord ViewerWindow;
+
+// The values before the configuration file is read: no guide, Auto lookup on, half screen, colour when the video
+// mode is a colour text mode.
+void SetDefaultSettings();
+// "QUORVA.CFG" in the program file's directory, cut to 67 characters.
+TextOf<ConfigPathLength> ConfigFilePath();
+// Reads the record over the defaults; a missing or unopenable file leaves them, a short one sets what it holds.
+void LoadSettings();
+// The viewer's state at program start, then the attribute scheme of `colour`.
+void ResetViewerState();
+void ApplyColourScheme(uint8_t colour);
+// Sets fullScreen and places the window: the whole screen, or twelve rows away from the interrupted program's cursor.
+void ApplyWindowSize(uint8_t fullScreen);
+void ToggleColour();
+void ToggleFullScreen();
+void ToggleAutoLookup();
+// Writes the record to the configuration file behind a " Setup " notice; failures are silent.
+void SaveSettings();
