@@ -1,0 +1,257 @@
+// Moving in and between entries: lines and pages, following, previous/next, going back, the see-also bar.
+#include "tests/viewer/viewer_fixture.h"
+#include "screen/video.h"
+#include "viewer/settings.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+// A short entry of `lines` lines ("line 1" ...), each leading nowhere.
+std::string ShortGuide(int lines) {
+    std::string source = "title Lines\nshort s\n";
+    for (int i = 1; i <= lines; ++i) source += "line line " + std::to_string(i) + " -> none\n";
+    return source;
+}
+
+struct Position {
+    int32_t selected;
+    int32_t top;
+};
+
+const char* const Tree = R"(title Tree
+menu Main
+item Index -> index
+item Straight -> straight
+short index
+line entry one -> one
+line entry two -> two
+line entry three -> three
+line entry four -> four
+line entry five -> five
+line entry six -> six
+line entry seven -> seven
+line entry eight -> eight
+long one
+line the first
+long two
+line the second
+long three
+line the third
+long four
+line the fourth
+long five
+line the fifth
+long six
+line the sixth
+long seven
+line the seventh
+see FIRST -> one
+see SECOND -> two
+see NOWHERE -> none
+long eight
+line the eighth
+long straight
+line reached from the menu
+)";
+
+}  // namespace
+
+TEST_F(ViewerBench, PagesInShortEntries) {
+    struct Case { int lines; Keys keys; std::vector<Position> after; } cases[] = {
+        {5, {End}, {{5, 1}}},
+        {5, {PgDn}, {{5, 1}}},
+        {5, {PgDn, PgUp}, {{5, 1}, {1, 1}}},
+        {100, {PgDn, PgDn, PgDn, PgDn}, {{21, 21}, {41, 41}, {61, 61}, {100, 80}}},
+        {100, {End, PgUp, Home}, {{100, 80}, {80, 60}, {1, 1}}},
+        {30, {Down, Down, Up}, {{2, 1}, {3, 1}, {2, 1}}},
+        {30, {End, Down}, {{30, 10}, {30, 10}}},
+    };
+    for (const Case& c : cases) {
+        WriteGuide(ShortGuide(c.lines));
+        Boot();
+        EXPECT_FALSE(Popup({}));
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            Press(c.keys[k]);
+            EXPECT_EQ(ViewerState.selectedLine, c.after[k].selected) << c.lines << " lines, key " << k;
+            EXPECT_EQ(ViewerState.topLine, c.after[k].top) << c.lines << " lines, key " << k;
+            // The highlight sits on the selected line's row, and only there.
+            uint8_t row = uint8_t(ViewerState.selectedLine - ViewerState.topLine + 4);
+            EXPECT_EQ(Cells(2, row, 8), ("line " + std::to_string(c.after[k].selected) + "   ").substr(0, 8));
+            for (uint8_t r = 4; r <= 24; ++r) {
+                uint8_t expected = r == row ? ViewerColours.selectedAttr : ViewerColours.normalAttr;
+                EXPECT_EQ(Attr(2, r), expected) << c.lines << " lines, key " << k << ", row " << int(r);
+            }
+        }
+    }
+}
+
+TEST_F(ViewerBench, DownAtTheLastLineDrawsNothing) {
+    WriteGuide(ShortGuide(3));
+    Boot();
+    EXPECT_FALSE(Popup({End}));
+    // Scribble on the text area: a redraw would wipe it out.
+    SimulatedPc::PokeByte(uint16_t(VideoState.Screen.Segment), uint16_t((4 * 80 + 10) * 2), 'Z');
+    Press(Down);
+    EXPECT_EQ(Cells(11, 5, 1), "Z");
+    EXPECT_EQ(ViewerState.selectedLine, 3);
+}
+
+TEST_F(ViewerBench, ScrollingInLongEntries) {
+    std::string source = "title Long\nlong l\n";
+    for (int i = 1; i <= 30; ++i) source += "line text " + std::to_string(i) + "\n";
+    WriteGuide(source);
+    struct Case { Keys keys; int32_t top; } cases[] = {
+        {Keys(15, Down), 10}, {{End}, 10}, {{PgDn}, 10}, {{PgDn, PgUp}, 1}, {{Down, Down, Up}, 2},
+        {{End, Home}, 1}, {{Up}, 1},
+    };
+    for (const Case& c : cases) {
+        Boot();
+        EXPECT_FALSE(Popup(c.keys));
+        EXPECT_EQ(ViewerState.topLine, c.top);
+        EXPECT_EQ(ViewerState.selectedLine, 0);
+        EXPECT_EQ(Cells(2, 4, 8), ("text " + std::to_string(c.top) + "  ").substr(0, 8));
+        EXPECT_EQ(Attr(2, 4), ViewerColours.normalAttr);
+    }
+}
+
+TEST_F(ViewerBench, EscReturnsToTheLineThatLedHere) {
+    WriteGuide(Tree);
+    Boot();
+    EXPECT_FALSE(Popup({Down, Down, Down, Down, Down, Down, Enter}));
+    ASSERT_FALSE(ViewerState.shortShown);
+    EXPECT_EQ(Cells(2, 4, 13), "the seventh  ");
+    Press(Esc);
+    EXPECT_TRUE(ViewerState.shortShown);
+    EXPECT_EQ(ViewerState.selectedLine, 7);
+    EXPECT_EQ(ViewerState.topLine, 1);
+    EXPECT_EQ(Attr(2, 10), ViewerColours.selectedAttr);
+    EXPECT_EQ(Cells(2, 10, 11), "entry seven");
+    EXPECT_EQ(Cells(3, 2, 8), " Expand ");  // the menu bar is back in place of the see-also bar
+    EXPECT_FALSE(ViewerState.endPopup);
+}
+
+TEST_F(ViewerBench, EscFromAParentlessLongEntryShowsTheFirstMenuItem) {
+    WriteGuide(Tree);
+    Boot();
+    EXPECT_FALSE(Popup({Left, Down, Enter}));
+    EXPECT_EQ(Cells(2, 4, 25), "reached from the menu    ");
+    Press(Esc);
+    EXPECT_TRUE(ViewerState.shortShown);
+    EXPECT_EQ(Cells(2, 4, 9), "entry one");
+    EXPECT_FALSE(ViewerState.endPopup);
+}
+
+TEST_F(ViewerBench, EscLeavesWhenTheParentlessLongEntryIsTheFirstOne) {
+    struct Case { const char* source; } cases[] = {
+        {"title No menus\nlong only\nline alone\n"},
+        {"title Straight\nmenu Main\nitem Text -> text\nlong text\nline the text\n"},
+    };
+    for (const Case& c : cases) {
+        WriteGuide(c.source);
+        Boot();
+        std::vector<uint8_t> before = ScreenBytes();
+        EXPECT_TRUE(Popup({Esc})) << c.source;
+        EXPECT_EQ(ScreenBytes(), before);
+    }
+}
+
+TEST_F(ViewerBench, EscInTheFirstShortEntryEndsThePopup) {
+    WriteGuide(Tree);
+    Boot();
+    EXPECT_TRUE(Popup({Down, Esc}));
+    // The next popup opens the guide again on its first entry.
+    EXPECT_FALSE(Popup({}));
+    EXPECT_EQ(ViewerState.selectedLine, 1);
+    EXPECT_EQ(Cells(2, 4, 9), "entry one");
+}
+
+TEST_F(ViewerBench, PlusAndMinusWalkTheChainOfLongEntries) {
+    WriteGuide(Tree);
+    Boot();
+    EXPECT_FALSE(Popup({Down, Enter}));
+    EXPECT_EQ(Cells(2, 4, 10), "the second");
+    const uint16_t plus = SimulatedPc::KeyFor('+'), minus = SimulatedPc::KeyFor('-');
+    struct Step { uint16_t key; const char* shown; } steps[] = {
+        {plus, "the third "}, {minus, "the second"}, {minus, "the first "}, {minus, "the first "},
+        {End, "the first "}, {Esc, "entry one "}, {End, "entry one "}, {Enter, "the eighth"}, {plus, "the eighth"},
+    };
+    for (const Step& s : steps) {
+        Press(s.key);
+        EXPECT_EQ(Cells(2, 4, 10), s.shown);
+    }
+    EXPECT_FALSE(ViewerState.shortShown);
+}
+
+TEST_F(ViewerBench, SeeAlsoBarFocusAndFollowing) {
+    WriteGuide(Tree);
+    Boot();
+    EXPECT_FALSE(Popup({End, Up, Enter}));
+    const uint8_t sel = ViewerColours.selectedAttr, normal = ViewerColours.normalAttr;
+    EXPECT_EQ(Cells(3, 2, 9), "See also:");
+    EXPECT_EQ(Cells(13, 2, 27), " FIRST  SECOND  NOWHERE    ");
+    struct Step { uint16_t key; uint8_t focus; } steps[] = {
+        {Right, 2}, {Right, 3}, {Right, 1}, {Left, 3}, {Left, 2},
+    };
+    EXPECT_EQ(Attr(14, 2), sel);
+    for (const Step& s : steps) {
+        Press(s.key);
+        EXPECT_EQ(ViewerState.currentSeeAlso, s.focus);
+        uint8_t columns[] = {0, 14, 21, 29};
+        for (uint8_t i = 1; i <= 3; ++i) EXPECT_EQ(Attr(columns[i], 2), i == s.focus ? sel : normal);
+    }
+    Press(Enter);
+    EXPECT_EQ(Cells(2, 4, 10), "the second");
+    EXPECT_EQ(Cells(2, 2, 40), std::string(40, ' '));  // no references: the bar row is empty
+    Press(Left);
+    EXPECT_EQ(Cells(2, 4, 10), "the second");
+}
+
+TEST_F(ViewerBench, FollowingANowhereLineKeepsTheEntry) {
+    WriteGuide(ShortGuide(4));
+    Boot();
+    EXPECT_FALSE(Popup({Down, Enter}));
+    EXPECT_TRUE(ViewerState.shortShown);
+    EXPECT_EQ(ViewerState.selectedLine, 2);
+    EXPECT_EQ(Attr(2, 5), ViewerColours.selectedAttr);
+    Press(F10);
+    EXPECT_EQ(ViewerState.selectedLine, 2);
+    EXPECT_FALSE(ViewerState.endPopup);
+}
+
+TEST_F(ViewerBench, ScrollLockMovesTheHalfScreenWindow) {
+    WriteGuide(ShortGuide(12));
+    Boot();
+    ViewerSettings.fullScreen = 0;  // cursor on row 1: the window takes rows 14 to 25
+    EXPECT_FALSE(Popup({}));
+    ASSERT_EQ(ViewerWindow.top, 14);
+    ASSERT_EQ(ViewerWindow.bottom, 25);
+    SimulatedPc::SetKeyboardFlags(0x10);
+    Press(Down);
+    EXPECT_EQ(ViewerWindow.top, 14);
+    EXPECT_EQ(ViewerState.selectedLine, 1);
+    Press(Up);
+    EXPECT_EQ(ViewerWindow.top, 13);
+    EXPECT_EQ(ViewerWindow.bottom, 24);
+    EXPECT_EQ(Row(25), userScreen_[24]);  // uncovered: the user's row again
+    EXPECT_EQ(Row(13), "\xC9" + std::string(78, '\xCD') + "\xBB");
+    EXPECT_EQ(Cells(3, 14, 8), " Expand ");
+    EXPECT_EQ(Attr(2, 16), ViewerColours.selectedAttr);
+    EXPECT_EQ(Row(12), userScreen_[11]);
+    Press(Down);
+    EXPECT_EQ(ViewerWindow.top, 14);
+    EXPECT_EQ(Row(13), userScreen_[12]);
+    SimulatedPc::SetKeyboardFlags(0);
+    Press(Down);
+    EXPECT_EQ(ViewerWindow.top, 14);
+    EXPECT_EQ(ViewerState.selectedLine, 2);
+}
+
+TEST_F(ViewerBench, ScrollLockMovesTheHighlightInTheFullScreenWindow) {
+    WriteGuide(ShortGuide(12));
+    Boot();
+    EXPECT_FALSE(Popup({}));
+    SimulatedPc::SetKeyboardFlags(0x10);
+    Press(Down);
+    EXPECT_EQ(ViewerWindow.top, 1);
+    EXPECT_EQ(ViewerState.selectedLine, 2);
+}

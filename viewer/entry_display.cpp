@@ -1,0 +1,162 @@
+// Drawing the viewer window and the lines of the shown entry, display codes included.
+#include "viewer/viewer_state.h"
+#include "viewer/settings.h"
+#include "guide/entries.h"
+#include "screen/video.h"
+#include "screen/window.h"
+
+namespace {
+
+enum : uint8_t { TextColumns = 78, FirstTextRow = 4 };
+
+// Screen row of a window row (row 1 is the top frame line).
+uint8_t ScreenRow(uint8_t windowRow) { return uint8_t(ViewerWindow.top + windowRow - 1); }
+
+// Window row of an entry line, or 0 when the line is not in the text area.
+uint8_t WindowRowOf(int32_t line) {
+    int32_t offset = line - ViewerState.topLine;
+    if (offset < 0 || offset > PageSpan()) return 0;
+    return uint8_t(offset + FirstTextRow);
+}
+
+void SetLineAttr(uint8_t attribute) {
+    uint8_t row = WindowRowOf(ViewerState.selectedLine);
+    if (row == 0) return;
+    PutAttr(VideoState.Screen, VideoState.Columns, 2, ScreenRow(row), attribute, TextColumns);
+}
+
+uint8_t HexDigit(uint8_t c, bool& isDigit) {
+    isDigit = true;
+    if (c >= '0' && c <= '9') return uint8_t(c - '0');
+    if (c >= 'A' && c <= 'F') return uint8_t(c - 'A' + 10);
+    isDigit = false;
+    return 0;
+}
+
+// The line as character-attribute cells of the 78 text columns.
+class LineCells {
+public:
+    explicit LineCells(TextRef line) : line_(line), length_(line.Length() > 80 ? 80 : line.Length()) {}
+
+    void Build(uint8_t* cells) {
+        const ViewerColoursRecord& c = ViewerColours;
+        cells_ = cells;
+        attr_ = c.normalAttr;
+        while (next_ < length_ && out_ < TextColumns) {
+            uint8_t ch = Take();
+            if (ch == 0xFF) {
+                for (uint8_t n = Take(); n > 0 && out_ < TextColumns; --n) Put(' ');
+            } else if (ch == '^') {
+                if (next_ < length_) DisplayCode(c);
+            } else {
+                Put(ch);
+            }
+        }
+        attr_ = c.normalAttr;
+        while (out_ < TextColumns) Put(' ');
+    }
+
+private:
+    // The next byte of the line; bytes missing at its end count as 0.
+    uint8_t Take() { return next_ < length_ ? uint8_t(line_[next_++]) : 0; }
+
+    void Put(uint8_t ch) {
+        cells_[out_ * 2] = ch;
+        cells_[out_ * 2 + 1] = attr_;
+        ++out_;
+    }
+
+    // Two characters after A or C: the first sets the value when it is a digit, the second is added to it.
+    uint8_t CodeValue() {
+        bool isDigit;
+        uint8_t d = HexDigit(Take(), isDigit);
+        if (isDigit) value_ = d;
+        value_ = uint8_t(value_ * 16);
+        d = HexDigit(Take(), isDigit);
+        if (isDigit) value_ = uint8_t(value_ + d);
+        return value_;
+    }
+
+    void Toggle(uint8_t attribute, uint8_t normal) { attr_ = attr_ == attribute ? normal : attribute; }
+
+    void DisplayCode(const ViewerColoursRecord& c) {
+        uint8_t letter = Take();
+        if (letter >= 'a' && letter <= 'z') letter = uint8_t(letter - 32);
+        switch (letter) {
+        case 'A': attr_ = CodeValue(); break;
+        case 'B': Toggle(c.boldAttr, c.normalAttr); break;
+        case 'R': Toggle(c.reverseAttr, c.normalAttr); break;
+        case 'U': attr_ = c.underlineAttr; break;
+        case 'N': attr_ = c.normalAttr; break;
+        case 'C': Put(CodeValue()); break;
+        case '^': Put('^'); break;
+        default: break;
+        }
+    }
+
+    TextRef line_;
+    uint8_t length_;
+    uint8_t next_ = 0;
+    uint8_t out_ = 0;
+    uint8_t attr_ = 0;
+    uint8_t value_ = 0;
+    uint8_t* cells_ = nullptr;
+};
+
+}  // namespace
+
+uint8_t PageSpan() { return uint8_t(ViewerWindow.bottom - ViewerWindow.top - 4); }
+
+void DrawLine(TextRef line, int32_t lineNumber) {
+    uint8_t row = WindowRowOf(lineNumber);
+    if (row == 0) return;
+    uint8_t cells[TextColumns * 2];
+    LineCells(line).Build(cells);
+    CopyToScreen(cells, CellAddress(VideoState.Screen, VideoState.Columns, 2, ScreenRow(row)), TextColumns);
+    if (lineNumber == ViewerState.selectedLine) HighlightLine();
+}
+
+void HighlightLine() { SetLineAttr(ViewerColours.selectedAttr); }
+
+void UnhighlightLine() { SetLineAttr(ViewerColours.normalAttr); }
+
+void ClearBarRow() {
+    TextOf<TextColumns> blanks;
+    blanks.length = TextColumns;
+    for (char& c : blanks.chars) c = ' ';
+    ScreenWindow.WriteStr(2, 2, ViewerColours.normalAttr, blanks);
+}
+
+void DrawWindowFrame() {
+    const ViewerWindowRecord& w = ViewerWindow;
+    ScreenWindow.SetBounds(1, w.top, 80, w.bottom);
+    ScreenWindow.DrawBox(1, w.top, 80, w.bottom, ViewerColours.normalAttr, 3, true);
+    TextOf<80> separator;
+    separator.length = 80;
+    separator.chars[0] = char(0xC7);
+    for (uint8_t i = 1; i < 79; ++i) separator.chars[i] = char(0xC4);
+    separator.chars[79] = char(0xB6);
+    ScreenWindow.WriteStr(1, 3, ViewerColours.normalAttr, separator);
+}
+
+void DrawEntry() {
+    const ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    static const uint8_t empty = 0;
+    for (int32_t line = v.topLine; line <= v.topLine + PageSpan(); ++line) {
+        TextRef text(&empty);
+        if (v.shortShown) {
+            if (line <= ShortEntry.lineCount) text = ShortLineText(ShortEntry, uint16_t(line));
+        } else if (line <= LongEntry.lineCount) {
+            text = LongLineText(LongEntry, uint16_t(line));
+        }
+        DrawLine(text, line);
+    }
+    if (!v.shortShown && LongEntry.seeAlsoCount != 0) DrawSeeAlsoBar();
+}
+
+void RedrawViewer() {
+    DrawWindowFrame();
+    DrawMenuBar();
+    DrawEntry();
+}

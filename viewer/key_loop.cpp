@@ -1,0 +1,108 @@
+// One popup of the viewer and the dispatch of every key to the operation it stands for.
+#include "viewer/viewer_state.h"
+#include "viewer/settings.h"
+#include "viewer/search.h"
+#include "viewer/database_list.h"
+#include "viewer/dialogs.h"
+#include "guide/guide_file.h"
+#include "runtime/console.h"
+#include "screen/video.h"
+
+ViewerStateRecord ViewerState;
+
+namespace {
+
+enum : uint8_t { EnterKey = 13, EscKey = 27 };
+enum : uint8_t { F1Key = 0x3B, F9Key = 0x43, HomeKey = 0x47, UpKey = 0x48, PgUpKey = 0x49, LeftKey = 0x4B,
+                 RightKey = 0x4D, EndKey = 0x4F, DownKey = 0x50, PgDnKey = 0x51 };
+
+void DispatchExtendedKey() {
+    ViewerStateRecord& v = ViewerState;
+    if (ScrollLockActive() && ViewerSettings.fullScreen == 0 && (v.key == UpKey || v.key == DownKey)) {
+        if (v.key == UpKey) MoveWindowUp();
+        else MoveWindowDown();
+        return;
+    }
+    bool inPullDown = v.currentMenu >= OptionsMenu;
+    switch (v.key) {
+    case F1Key: ShowAbout(); break;
+    case F9Key: ToggleFullScreen(); break;
+    case LeftKey: if (v.shortShown) PreviousMenu(); else PreviousSeeAlso(); break;
+    case RightKey: if (v.shortShown) NextMenu(); else NextSeeAlso(); break;
+    case DownKey: if (inPullDown) NextItem(); else LineDown(); break;
+    case UpKey: if (inPullDown) PreviousItem(); else LineUp(); break;
+    case PgDnKey: if (inPullDown) LastItem(); else PageDown(); break;
+    case PgUpKey: if (inPullDown) FirstItem(); else PageUp(); break;
+    case HomeKey: if (inPullDown) FirstItem(); else FirstLine(); break;
+    case EndKey: if (inPullDown) LastItem(); else LastPage(); break;
+    default: break;
+    }
+}
+
+void ChooseOption() {
+    ViewerStateRecord& v = ViewerState;
+    ClosePullDown();
+    switch (v.currentItem) {
+    case 1: ChooseDatabase(); break;
+    case 2: ToggleColour(); break;
+    case 3: ToggleFullScreen(); break;
+    case 4: ToggleAutoLookup(); break;
+    case 5: ShowHotkeyNotice(); break;
+    case 7: SaveSettings(); break;
+    default: break;  // Uninstall is offered by the resident kernel
+    }
+    v.currentMenu = ExpandMenu;
+    v.currentItem = 1;
+    v.redrawBar = true;
+}
+
+void DispatchPlainKey() {
+    ViewerStateRecord& v = ViewerState;
+    if (!v.shortShown && (v.key == '+' || v.key == '-')) {
+        if (v.key == '+') ShowNextLong();
+        else ShowPreviousLong();
+    } else if (v.key == EnterKey) {
+        if (v.currentMenu == ExpandMenu) {
+            FollowSelection();
+        } else if (v.currentMenu == SearchMenu) {
+            v.currentMenu = ExpandMenu;
+            v.currentItem = 1;
+            v.redrawBar = true;
+            SearchDialog();
+        } else if (v.currentMenu == OptionsMenu) {
+            ChooseOption();
+        } else {
+            ChooseGuideItem();
+        }
+    } else if (v.key == EscKey) {
+        GoBack();
+    }
+}
+
+}  // namespace
+
+void DispatchKey() {
+    if (ViewerState.extendedKey) DispatchExtendedKey();
+    else DispatchPlainKey();
+    if (ViewerState.redrawBar) DrawMenuBar();
+    if (ViewerState.redrawPullDown) DrawPullDown();
+}
+
+void RunViewer() {
+    ViewerStateRecord& v = ViewerState;
+    ApplyWindowSize(ViewerSettings.fullScreen);
+    OpenViewerGuide();
+    FindLookupWord(false);
+    RedrawViewer();
+    while (!v.endPopup) {
+        v.extendedKey = false;
+        char c = ReadKey();
+        if (c == 0) {
+            v.extendedKey = true;
+            c = ReadKey();
+        }
+        v.key = uint8_t(c);
+        DispatchKey();
+    }
+    CloseGuide();
+}

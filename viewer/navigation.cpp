@@ -1,0 +1,221 @@
+// Moving within the shown entry, following lines and references, and going back one level.
+#include "viewer/viewer_state.h"
+#include "guide/entries.h"
+#include "guide/guide_file.h"
+
+namespace {
+
+// Position of the shown entry's record, so that going back never "returns" to the entry already shown.
+int32_t shownPosition = -1;
+
+int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
+
+int32_t ShownLineCount() {
+    return ViewerState.shortShown ? ShortEntry.lineCount : LongEntry.lineCount;
+}
+
+// Makes the parent of the shown entry the shown entry, with its line highlighted.
+void ShowParent(int32_t parentPosition, int16_t parentLine) {
+    ViewerStateRecord& v = ViewerState;
+    if (!ShowEntry(parentPosition, true)) return;
+    if (!v.shortShown) return;
+    if (parentLine != -1) v.selectedLine = parentLine + 1;
+    CentreSelection(ShortEntry.lineCount);
+}
+
+// Esc in a long entry without a parent: back to the guide's first menu item, or out of the viewer when that
+// item leads to this very entry (or there is none), since the user could not leave otherwise.
+void LeaveParentlessLong() {
+    ViewerStateRecord& v = ViewerState;
+    int32_t first = v.barMenuCount > OptionsMenu ? MenuTable.targets[FirstGuideMenu][1] : -1;
+    if (first == -1 || first == shownPosition || !ShowEntry(first, true)) {
+        ReleaseLongEntry(LongEntry);
+        shownPosition = -1;
+        v.endPopup = true;
+    }
+}
+
+}  // namespace
+
+void CentreSelection(int32_t lineCount) {
+    ViewerStateRecord& v = ViewerState;
+    if (lineCount < v.selectedLine) return;
+    v.topLine = AtLeastOne(v.selectedLine - PageSpan() / 2 + 1);
+}
+
+bool ShowEntry(int32_t position, bool release) {
+    ViewerStateRecord& v = ViewerState;
+    if (EntryKindAt(position) == -1) return false;
+    if (release) {
+        if (v.shortShown) {
+            UnhighlightLine();
+            ReleaseShortEntry(ShortEntry);
+        } else {
+            ReleaseLongEntry(LongEntry);
+        }
+    }
+    uint16_t parentMenu, parentItem;
+    if (EntryKindAt(position) == 0) {
+        v.redrawBar = true;
+        v.shortShown = true;
+        v.selectedLine = 1;
+        v.topLine = 1;
+        ReadShortEntry(position, ShortEntry);
+        parentMenu = ShortEntry.parentMenu;
+        parentItem = ShortEntry.parentItem;
+    } else {
+        v.currentSeeAlso = 1;
+        v.shortShown = false;
+        v.selectedLine = 0;
+        v.topLine = 1;
+        ReadLongEntry(position, LongEntry);
+        ClearBarRow();
+        parentMenu = LongEntry.parentMenu;
+        parentItem = LongEntry.parentItem;
+    }
+    v.markMenu = uint8_t(parentMenu + FirstGuideMenu);
+    v.markItem = uint8_t(parentItem + 1);
+    shownPosition = position;
+    return true;
+}
+
+void ReleaseCurrentEntry() {
+    if (ViewerState.noDatabase) return;
+    if (ViewerState.shortShown) ReleaseShortEntry(ShortEntry);
+    else ReleaseLongEntry(LongEntry);
+    shownPosition = -1;
+}
+
+void GoBack() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) {
+        ClosePullDown();
+        v.endPopup = true;
+        return;
+    }
+    if (v.currentMenu >= OptionsMenu) {
+        ClosePullDown();
+        v.currentMenu = ExpandMenu;
+        v.currentItem = 1;
+        v.redrawBar = true;
+    }
+    if (v.shortShown) {
+        if (ShortEntry.parentPosition == -1) {
+            ReleaseShortEntry(ShortEntry);
+            shownPosition = -1;
+            v.endPopup = true;
+            return;
+        }
+        ShowParent(ShortEntry.parentPosition, ShortEntry.parentLine);
+    } else {
+        if (LongEntry.parentPosition == -1) LeaveParentlessLong();
+        else ShowParent(LongEntry.parentPosition, LongEntry.parentLine);
+        if (v.endPopup) return;
+        ClearBarRow();
+    }
+    DrawEntry();
+}
+
+// Line and page movement. In a short entry the highlight moves and the text follows; in a long entry only the text.
+void LineDown() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    int32_t n = ShownLineCount();
+    if (v.shortShown) {
+        if (n <= v.selectedLine) return;
+        UnhighlightLine();
+        ++v.selectedLine;
+        if (v.topLine + PageSpan() < v.selectedLine) ++v.topLine;
+    } else {
+        if (n <= v.topLine + PageSpan()) return;
+        ++v.topLine;
+    }
+    DrawEntry();
+}
+
+void LineUp() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    if (v.shortShown) {
+        if (v.selectedLine <= 1) return;
+        UnhighlightLine();
+        --v.selectedLine;
+        if (v.selectedLine < v.topLine) --v.topLine;
+    } else {
+        if (v.topLine <= 1) return;
+        --v.topLine;
+    }
+    DrawEntry();
+}
+
+void FirstLine() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    if (v.shortShown) {
+        UnhighlightLine();
+        v.selectedLine = 1;
+    }
+    v.topLine = 1;
+    DrawEntry();
+}
+
+void LastPage() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    int32_t n = ShownLineCount();
+    if (v.shortShown) {
+        UnhighlightLine();
+        v.selectedLine = AtLeastOne(n);
+    }
+    v.topLine = n - PageSpan() > 1 ? n - PageSpan() : 1;
+    DrawEntry();
+}
+
+void PageDown() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    int32_t n = ShownLineCount();
+    int32_t s = PageSpan();
+    if (v.shortShown) {
+        UnhighlightLine();
+        int32_t selected = v.selectedLine + s;
+        v.selectedLine = AtLeastOne(selected + s >= n ? n : selected);
+    }
+    int32_t top = v.topLine + s;
+    v.topLine = AtLeastOne(top + s >= n ? n - s : top);
+    DrawEntry();
+}
+
+void PageUp() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    int32_t s = PageSpan();
+    if (v.shortShown) {
+        UnhighlightLine();
+        v.selectedLine = v.selectedLine - s > 0 ? v.selectedLine - s : 1;
+    }
+    v.topLine = v.topLine - s > 0 ? v.topLine - s : 1;
+    DrawEntry();
+}
+
+void FollowSelection() {
+    ViewerStateRecord& v = ViewerState;
+    if (v.noDatabase) return;
+    if (v.shortShown) ShowEntry(ShortLineTarget(ShortEntry, uint16_t(v.selectedLine)), true);
+    else ShowEntry(SeeAlsoTarget(LongEntry, v.currentSeeAlso), true);
+    DrawEntry();
+}
+
+void ShowPreviousLong() {
+    if (ViewerState.noDatabase || ViewerState.shortShown) return;
+    int32_t previous = PreviousEntry(LongEntry);
+    if (previous != -1) ShowEntry(previous, true);
+    DrawEntry();
+}
+
+void ShowNextLong() {
+    if (ViewerState.noDatabase || ViewerState.shortShown) return;
+    int32_t next = NextEntry(LongEntry);
+    if (next != -1) ShowEntry(next, true);
+    DrawEntry();
+}
