@@ -4,6 +4,9 @@
 
 // Console window = whole screen, cursor where it is; text output takes the attribute found under the cursor now.
 void InitConsole();
+// The exit handler (run by ExitProgram): the cursor shape as at start-up and, when the mode was changed, the start-up
+// video mode with the console window on the whole screen. Does nothing before InitConsole.
+void RestoreConsoleAtExit();
 
 // The console window in 0-based corners: column in the low byte, row in the high byte.
 struct ConsoleCorners {

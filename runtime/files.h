@@ -13,7 +13,8 @@ struct DosFile {
 };
 enum : uint16_t { NoHandle = 0xFFFF };
 
-// The DOS error code of the last failed file operation (0 when it succeeded); reading it clears it.
+// The DOS error code of the last file operation (0 when it succeeded), or the code the critical-error handler set
+// during it; reading it clears it.
 uint16_t IoResult();
 // Sets the I/O result (the kernel's critical-error handler reports through it).
 void SetIoResult(uint16_t code);

@@ -10,8 +10,11 @@ uint16_t ProgramPsp();
 // Runs the exit handler (cursor shape and video mode back as at start-up) and ends with the code.
 [[noreturn]] void ExitProgram(uint8_t code);
 
-// The vectors the run time takes over while the program runs: divide error (00h), BIOS Ctrl-Break (1Bh),
-// DOS Ctrl-C (23h) and DOS critical error (24h). RuntimeVectors holds one saved far pointer for each, in this order.
-enum : uint8_t { RuntimeVectorCount = 4 };
+// The vectors the run time keeps while the program runs, in this order: 00h (divide error), 02h (NMI), 1Bh (BIOS
+// Ctrl-Break), 21h (DOS), 23h (DOS Ctrl-C), 24h (DOS critical error), 34h-3Fh (coprocessor emulation), 75h
+// (coprocessor error). InitRuntime saves each one into RuntimeVectors and installs the run time's own handler where
+// the platform has one (PlatformRuntimeHandler: 00h, 1Bh, 23h and 24h); ExitProgram puts the saved ones back.
+// While the program is resident the kernel's SwapRuntimeVectors exchanges the table with the live vectors.
+enum : uint8_t { RuntimeVectorCount = 19 };
 extern const uint8_t RuntimeVectorList[RuntimeVectorCount];
 extern FarPointer RuntimeVectors[RuntimeVectorCount];

@@ -1,0 +1,51 @@
+// The host side of the seam: interrupt calls answered by the simulated BIOS and DOS, ports, the interrupt flag.
+#include "platform/host/pc_state.h"
+
+using namespace SimulatedPc;
+
+void ClearRegisters(Registers& r) {
+    r = Registers{};
+    r.ds = TransferSegment;
+    r.es = TransferSegment;
+}
+
+void Interrupt(uint8_t number, const Registers& in, Registers& out) {
+    CountAccess();
+    Registers r = in;
+    r.flags = uint16_t(in.flags & ~InterruptFlag);
+    switch (number) {
+    case 0x10: VideoInterrupt(r); break;
+    case 0x16: KeyboardInterrupt(r); break;
+    case 0x21: DosInterrupt(r); break;
+    default: break;  // no other service is simulated: the call returns with the registers unchanged
+    }
+    if (Pc.interruptsEnabled) r.flags |= InterruptFlag;
+    out = r;
+}
+
+uint8_t InPort(uint16_t port) {
+    CountAccess();
+    return ReadPort(port);
+}
+
+void OutPort(uint16_t port, uint8_t value) {
+    CountAccess();
+    WritePort(port, value);
+}
+
+void DisableInterrupts() { Pc.interruptsEnabled = false; }
+void EnableInterrupts() { Pc.interruptsEnabled = true; }
+
+namespace SimulatedPc {
+
+void SetCarry(Registers& r, bool on) {
+    if (on) r.flags |= CarryFlag;
+    else r.flags &= uint16_t(~CarryFlag);
+}
+
+void FailDos(Registers& r, uint16_t error) {
+    r.ax = error;
+    SetCarry(r, true);
+}
+
+}  // namespace SimulatedPc

@@ -1,0 +1,146 @@
+// The simulated PC's 1 MiB memory image, the seam's far memory access, the transfer area and the passing of time.
+#include <string.h>
+#include <unistd.h>
+#include "platform/host/pc_state.h"
+
+namespace SimulatedPc {
+
+PcState Pc;
+
+namespace {
+enum : uint32_t { ImageSize = 0x100000 };
+enum : uint16_t { TransferBytes = 0xF000 };
+
+uint16_t TransferTop() {
+    if (Pc.transfers.empty()) return 0;
+    const auto& last = Pc.transfers.back();
+    return uint16_t(last.offset + ((last.bytes + 1u) & ~1u));
+}
+}  // namespace
+
+void CountAccess() {
+    if (++Pc.accesses < AccessesPerTick) return;
+    Pc.accesses = 0;
+    AdvanceTicks(1);
+}
+
+uint32_t Ticks() { return PeekWord(0x40, 0x6C) | uint32_t(PeekWord(0x40, 0x6E)) << 16; }
+
+void AdvanceTicks(uint32_t ticks) {
+    enum : uint32_t { TicksPerDay = 0x1800B0 };
+    uint32_t now = Ticks() + ticks;
+    if (now >= TicksPerDay) {
+        now %= TicksPerDay;
+        PokeByte(0x40, 0x70, 1);
+    }
+    PokeWord(0x40, 0x6C, uint16_t(now));
+    PokeWord(0x40, 0x6E, uint16_t(now >> 16));
+}
+
+void Reset(const Config& config) {
+    for (auto& file : Pc.handles) {
+        if (file.descriptor >= 0) close(file.descriptor);
+    }
+    Pc = PcState{};
+    Pc.config = config;
+    Pc.memory.assign(ImageSize, 0);
+    Pc.interruptsEnabled = true;
+    for (unsigned vector = 0; vector < 256; ++vector) {
+        PokeWord(0, uint16_t(vector * 4), uint16_t(0x1000 + vector * 4));
+        PokeWord(0, uint16_t(vector * 4 + 2), BiosStubSegment);
+    }
+    for (unsigned offset = 0; offset < 0x10000; offset += 4) {
+        PokeByte(BiosStubSegment, uint16_t(offset), 0xCF);  // IRET at every stub address
+    }
+    ResetVideo();
+    ResetKeyboard();
+    ResetPorts();
+    ResetDos();
+}
+
+const Config& CurrentConfig() { return Pc.config; }
+
+uint8_t* Memory() { return Pc.memory.data(); }
+uint8_t PeekByte(uint16_t segment, uint16_t offset) { return Pc.memory[Linear(segment, offset)]; }
+uint16_t PeekWord(uint16_t segment, uint16_t offset) {
+    return uint16_t(PeekByte(segment, offset) | PeekByte(segment, uint16_t(offset + 1)) << 8);
+}
+void PokeByte(uint16_t segment, uint16_t offset, uint8_t value) { Pc.memory[Linear(segment, offset)] = value; }
+void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
+    PokeByte(segment, offset, uint8_t(value));
+    PokeByte(segment, uint16_t(offset + 1), uint8_t(value >> 8));
+}
+
+std::string ReadAsciiz(uint16_t segment, uint16_t offset, size_t limit) {
+    std::string text;
+    for (size_t i = 0; i < limit; ++i) {
+        char c = char(PeekByte(segment, uint16_t(offset + i)));
+        if (c == 0) break;
+        text += c;
+    }
+    return text;
+}
+
+bool InterruptsEnabled() { return Pc.interruptsEnabled; }
+
+}  // namespace SimulatedPc
+
+using namespace SimulatedPc;
+
+uint8_t FarReadByte(FarPointer p) {
+    CountAccess();
+    return PeekByte(p.Segment, p.Offset);
+}
+
+uint16_t FarReadWord(FarPointer p) {
+    CountAccess();
+    return PeekWord(p.Segment, p.Offset);
+}
+
+void FarWriteByte(FarPointer p, uint8_t value) { PokeByte(p.Segment, p.Offset, value); }
+void FarWriteWord(FarPointer p, uint16_t value) { PokeWord(p.Segment, p.Offset, value); }
+
+// Byte by byte in ascending order, as a forward block move does, so overlapping copies behave as on the machine.
+void FarCopy(FarPointer destination, FarPointer source, uint16_t bytes) {
+    CountAccess();
+    for (uint16_t i = 0; i < bytes; ++i) {
+        PokeByte(destination.Segment, uint16_t(destination.Offset + i),
+                 PeekByte(source.Segment, uint16_t(source.Offset + i)));
+    }
+}
+
+void CopyFromFar(void* destination, FarPointer source, uint16_t bytes) {
+    CountAccess();
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    for (uint16_t i = 0; i < bytes; ++i) out[i] = PeekByte(source.Segment, uint16_t(source.Offset + i));
+}
+
+void CopyToFar(FarPointer destination, const void* source, uint16_t bytes) {
+    const uint8_t* in = static_cast<const uint8_t*>(source);
+    for (uint16_t i = 0; i < bytes; ++i) PokeByte(destination.Segment, uint16_t(destination.Offset + i), in[i]);
+}
+
+FarPointer BeginTransfer(const void* buffer, uint16_t bytes) {
+    uint16_t offset = TransferTop();
+    if (uint32_t(offset) + bytes > TransferBytes) throw std::logic_error("transfer area of the simulated PC is full");
+    Pc.transfers.push_back(Transfer{buffer, offset, bytes});
+    FarPointer p = MakeFar(TransferSegment, offset);
+    CopyToFar(p, buffer, bytes);
+    return p;
+}
+
+// Copies back only the bytes that the call changed, so a constant buffer (a file name) is never written to.
+void EndTransfer(void* buffer, uint16_t bytes) {
+    if (Pc.transfers.empty() || Pc.transfers.back().bytes != bytes ||
+        (buffer != nullptr && Pc.transfers.back().buffer != buffer)) {
+        throw std::logic_error("transfers of the simulated PC must end in reverse order");
+    }
+    uint16_t offset = Pc.transfers.back().offset;
+    Pc.transfers.pop_back();
+    if (buffer == nullptr) return;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    for (uint16_t i = 0; i < bytes; ++i) {
+        uint8_t value = PeekByte(TransferSegment, uint16_t(offset + i));
+        if (out[i] != value) out[i] = value;
+    }
+}

@@ -1,0 +1,95 @@
+// Internal state of the simulated PC shared by its parts (memory, BIOS, DOS, ports); not for tests.
+#pragma once
+#include <stdint.h>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+#include "platform/host/simulated_pc.h"
+#include "platform/machine.h"
+
+namespace SimulatedPc {
+
+struct ScriptedKey {
+    uint16_t code;
+    int flags;
+};
+
+struct OpenHostFile {
+    int descriptor;      // -1 while the handle is free
+    uint8_t access;
+    std::string hostPath;
+};
+
+struct Search {
+    std::vector<std::string> names;  // DOS names still to be returned, with their host paths
+    std::vector<std::string> hostPaths;
+    size_t next;
+};
+
+struct Transfer {
+    const void* buffer;
+    uint16_t offset;
+    uint16_t bytes;
+};
+
+struct PcState {
+    Config config;
+    std::vector<uint8_t> memory;
+    uint32_t accesses;
+    bool interruptsEnabled;
+    // keyboard
+    std::deque<ScriptedKey> keys;
+    uint32_t emptyPolls;
+    // ports
+    uint8_t crtcIndex[2];
+    uint8_t crtc[2][32];
+    uint32_t statusReads;
+    uint8_t pitControl;
+    uint16_t pitDivisor;
+    bool pitLowNext;
+    uint8_t port61;
+    uint16_t toneHeard;
+    std::vector<SpeakerEvent> speaker;
+    // video
+    bool alternatePrintScreen;
+    // DOS
+    bool breakChecking;
+    uint16_t currentPsp;
+    FarPointer dta;
+    std::string currentDirectory;  // upper case, no leading backslash
+    std::vector<OpenHostFile> handles;
+    std::map<std::string, uint8_t> attributes;  // by host path
+    std::vector<Search> searches;
+    std::string standardOutput;
+    // transfer area
+    std::vector<Transfer> transfers;
+};
+
+extern PcState Pc;
+
+inline uint32_t Linear(uint16_t segment, uint16_t offset) { return ((uint32_t(segment) << 4) + offset) & 0xFFFFF; }
+void CountAccess();
+
+// Setting up and answering, one part of the machine each.
+void ResetVideo();
+void ResetKeyboard();
+void ResetDos();
+void ResetPorts();
+void VideoInterrupt(Registers& r);
+void KeyboardInterrupt(Registers& r);
+void DosInterrupt(Registers& r);
+bool DosFileService(Registers& r);  // false when AH is not a file service
+uint8_t ReadPort(uint16_t port);
+void WritePort(uint16_t port, uint8_t value);
+
+// Helpers of the video part used by others.
+bool MonochromeAdapter();
+bool HasEgaBios();
+uint16_t PageLength();
+uint16_t VisibleSegment();
+
+void SetCarry(Registers& r, bool on);
+void FailDos(Registers& r, uint16_t error);
+
+}  // namespace SimulatedPc

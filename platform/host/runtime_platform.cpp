@@ -1,0 +1,19 @@
+// The host build's memory for the run time's heap and the simulated stub vectors of the run time's handlers.
+#include "platform/runtime_platform.h"
+#include "platform/host/simulated_pc.h"
+#include "runtime/heap.h"
+
+namespace {
+alignas(16) uint8_t HeapArea[HeapSize];
+}
+
+uint8_t* PlatformHeapArea() { return HeapArea; }
+
+// Divide error, BIOS Ctrl-Break, DOS Ctrl-C and DOS critical error get a handler of their own, at F000h:2000h + the
+// vector number times 4 (an IRET in the simulated ROM); every other vector of the list is only kept.
+FarPointer PlatformRuntimeHandler(uint8_t vector) {
+    if (vector == 0x00 || vector == 0x1B || vector == 0x23 || vector == 0x24) {
+        return MakeFar(SimulatedPc::BiosStubSegment, uint16_t(0x2000 + vector * 4));
+    }
+    return FarPointer{0, 0};
+}

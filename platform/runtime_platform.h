@@ -1,0 +1,10 @@
+// What each build provides the run time: the memory of its heap and the handlers of the vectors it takes over.
+#pragma once
+#include <stdint.h>
+#include "platform/machine.h"
+
+// The heap's memory: HeapSize bytes of the program's data (near memory on DOS).
+uint8_t* PlatformHeapArea();
+// The run time's own handler for a vector of RuntimeVectorList, or {0, 0} when the run time only keeps the vector
+// in its table (saved at start-up, put back at exit and exchanged by SwapRuntimeVectors) without replacing it.
+FarPointer PlatformRuntimeHandler(uint8_t vector);

@@ -1,0 +1,84 @@
+// The program itself: start-up of the run time, its PSP and path, the vectors it keeps, and its exit.
+#include "runtime/program.h"
+#include "platform/runtime_platform.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+
+const uint8_t RuntimeVectorList[RuntimeVectorCount] = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35, 0x36, 0x37,
+                                                       0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
+FarPointer RuntimeVectors[RuntimeVectorCount];
+
+namespace {
+enum : uint16_t { PathCapacity = 79, EnvironmentLimit = 0x8000 };
+char Path[PathCapacity + 1];
+uint16_t Psp;
+
+void SetVector(uint8_t vector, FarPointer handler) {
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x25;
+    r.al = vector;
+    r.ds = handler.Segment;
+    r.dx = handler.Offset;
+    Interrupt(0x21, r);
+}
+
+FarPointer GetVector(uint8_t vector) {
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x35;
+    r.al = vector;
+    Interrupt(0x21, r);
+    return MakeFar(r.es, r.bx);
+}
+
+// The environment block ends with an empty string; DOS 3 and later follow it with a word count (1) and the
+// program's full path.
+void ReadProgramPath() {
+    Path[0] = 0;
+    uint16_t environment = FarReadWord(MakeFar(Psp, 0x2C));
+    if (environment == 0) return;
+    uint16_t at = 0;
+    while (at < EnvironmentLimit && FarReadByte(MakeFar(environment, at)) != 0) {
+        while (at < EnvironmentLimit && FarReadByte(MakeFar(environment, at)) != 0) ++at;
+        ++at;
+    }
+    if (at >= EnvironmentLimit || FarReadWord(MakeFar(environment, uint16_t(at + 1))) == 0) return;
+    at = uint16_t(at + 3);
+    uint16_t n = 0;
+    for (char c; n < PathCapacity && (c = char(FarReadByte(MakeFar(environment, uint16_t(at + n))))) != 0; ++n) {
+        Path[n] = c;
+    }
+    Path[n] = 0;
+}
+}  // namespace
+
+void InitRuntime() {
+    InitHeap();
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x62;
+    Interrupt(0x21, r);
+    Psp = r.bx;
+    ReadProgramPath();
+    for (uint8_t i = 0; i < RuntimeVectorCount; ++i) {
+        RuntimeVectors[i] = GetVector(RuntimeVectorList[i]);
+        FarPointer handler = PlatformRuntimeHandler(RuntimeVectorList[i]);
+        if (handler.Segment != 0 || handler.Offset != 0) SetVector(RuntimeVectorList[i], handler);
+    }
+}
+
+const char* ProgramPath() { return Path; }
+uint16_t ProgramPsp() { return Psp; }
+
+void ExitProgram(uint8_t code) {
+    RestoreConsoleAtExit();
+    for (uint8_t i = 0; i < RuntimeVectorCount; ++i) SetVector(RuntimeVectorList[i], RuntimeVectors[i]);
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x4C;
+    r.al = code;
+    Interrupt(0x21, r);
+    for (;;) {
+    }
+}
