@@ -120,11 +120,12 @@ void HighlightLine() { SetLineAttr(ViewerColours.selectedAttr); }
 
 void UnhighlightLine() { SetLineAttr(ViewerColours.normalAttr); }
 
+// In screen coordinates of the viewer window: the first entry of a popup is shown before the frame is drawn.
 void ClearBarRow() {
     TextOf<TextColumns> blanks;
     blanks.length = TextColumns;
     for (char& c : blanks.chars) c = ' ';
-    ScreenWindow.WriteStr(2, 2, ViewerColours.normalAttr, blanks);
+    PutString(VideoState.Screen, VideoState.Columns, 2, ScreenRow(2), ViewerColours.normalAttr, blanks);
 }
 
 void DrawWindowFrame() {

@@ -78,6 +78,8 @@ void DrawMenuBar() {
     ViewerStateRecord& v = ViewerState;
     if (!v.redrawBar) return;
     v.redrawBar = false;
+    // While a long entry is shown the bar row is its see-also bar.
+    if (!v.shortShown && !v.noDatabase) return;
     unsigned x = FirstTitleColumn;
     for (uint8_t m = 1; m <= v.barMenuCount && x <= LastBarColumn; ++m) {
         const TextOf<MenuTitleLength>& title = MenuTable.titles[m];

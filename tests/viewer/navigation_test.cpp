@@ -255,3 +255,16 @@ TEST_F(ViewerBench, ScrollLockMovesTheHighlightInTheFullScreenWindow) {
     EXPECT_EQ(ViewerWindow.top, 1);
     EXPECT_EQ(ViewerState.selectedLine, 2);
 }
+
+TEST_F(ViewerBench, AFirstLongEntryGetsItsSeeAlsoBarAndNoMenuBar) {
+    WriteGuide("title Long first\nlong first\nline the text\nsee OTHER -> other\nlong other\nline more\n");
+    Boot();
+    ViewerSettings.fullScreen = 0;  // cursor on row 1: the window takes rows 14 to 25
+    EXPECT_FALSE(Popup({}));
+    EXPECT_EQ(Row(2), userScreen_[1]);  // nothing of the viewer outside its window
+    EXPECT_EQ(Cells(2, 15, 20), " See also:  OTHER   ");
+    EXPECT_EQ(Cells(2, 17, 9), "the text ");
+    Press(Enter);
+    EXPECT_EQ(Cells(2, 17, 9), "more     ");
+    EXPECT_EQ(Cells(2, 15, 20), std::string(20, ' '));
+}

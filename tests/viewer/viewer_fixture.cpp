@@ -33,7 +33,6 @@ void ViewerBench::Boot(SimulatedPc::Config config) {
     config.driveC = dir_;
     SimulatedPc::Reset(config);
     InitRuntime();
-    InitHeap();
     InitVideo();
     InitConsole();
     ScreenWindow.Init();
