@@ -27,10 +27,10 @@ void TakeGuideMenu(uint8_t index) {
     static GuideMenuRecord menu;
     uint8_t m = uint8_t(index + OptionsMenu);
     ReadMenu(GuideMenuPosition(index), menu);
-    AssignText(MenuTable.titles[m], TextRef(menu.title));
+    AssignText(MenuTable.Title(m), TextRef(menu.title));
     for (uint8_t j = 1; j <= menu.itemCount && j <= MaxMenuItems; ++j) {
-        AssignText(MenuTable.items[m][j], MenuItemText(menu, j));
-        MenuTable.targets[m][j] = MenuItemTarget(menu, j);
+        AssignText(MenuTable.Item(m, j), MenuItemText(menu, j));
+        MenuTable.Target(m, j) = MenuItemTarget(menu, j);
     }
     ReleaseMenu(menu);
 }
@@ -39,16 +39,16 @@ void TakeGuideMenu(uint8_t index) {
 
 void ResetMenuBar() {
     ViewerStateRecord& v = ViewerState;
-    SetText(MenuTable.titles[ExpandMenu], "Expand");
-    SetText(MenuTable.titles[SearchMenu], "Search...");
-    SetText(MenuTable.titles[OptionsMenu], "Options");
+    SetText(MenuTable.Title(ExpandMenu), "Expand");
+    SetText(MenuTable.Title(SearchMenu), "Search...");
+    SetText(MenuTable.Title(OptionsMenu), "Options");
     for (uint8_t m = OptionsMenu; m <= MaxBarMenus; ++m) {
         for (uint8_t j = 1; j <= MaxMenuItems; ++j) {
-            MenuTable.items[m][j].length = 0;
-            MenuTable.targets[m][j] = -1;
+            MenuTable.Item(m, j).length = 0;
+            MenuTable.Target(m, j) = -1;
         }
     }
-    for (uint8_t j = 0; j < 7; ++j) SetText(MenuTable.items[OptionsMenu][j + 1], OptionsItems[j]);
+    for (uint8_t j = 0; j < 7; ++j) SetText(MenuTable.Item(OptionsMenu, j + 1), OptionsItems[j]);
     v.barMenuCount = OptionsMenu;
     v.currentMenu = ExpandMenu;
     v.currentItem = 1;
@@ -70,7 +70,7 @@ void OpenViewerGuide() {
     uint8_t menus = GuideFile.menuCount;
     v.barMenuCount = uint8_t(OptionsMenu + menus);
     for (uint8_t i = 1; i <= menus; ++i) TakeGuideMenu(i);
-    ShowEntry(menus == 0 ? GuideHeaderSize() : MenuTable.targets[FirstGuideMenu][1], false);
+    ShowEntry(menus == 0 ? GuideHeaderSize() : MenuTable.Target(FirstGuideMenu, 1), false);
 }
 
 // Titles that would pass column 79 are cut there, so the frame stays whole.
@@ -82,7 +82,7 @@ void DrawMenuBar() {
     if (!v.shortShown && !v.noDatabase) return;
     unsigned x = FirstTitleColumn;
     for (uint8_t m = 1; m <= v.barMenuCount && x <= LastBarColumn; ++m) {
-        const TextOf<MenuTitleLength>& title = MenuTable.titles[m];
+        const TextOf<MenuTitleLength>& title = MenuTable.Title(m);
         TextOf<MenuTitleLength + 2> label;
         label.length = 0;
         label.chars[label.length++] = ' ';
@@ -115,7 +115,7 @@ void PreviousMenu() {
 void ChooseGuideItem() {
     ViewerStateRecord& v = ViewerState;
     ClosePullDown();
-    ShowEntry(MenuTable.targets[v.currentMenu][v.currentItem], true);
+    ShowEntry(MenuTable.Target(v.currentMenu, v.currentItem), true);
     v.currentMenu = ExpandMenu;
     v.currentItem = 1;
     // The focus moved back to Expand; a long entry's bar row holds its see-also bar instead.

@@ -27,7 +27,7 @@ void ShowParent(int32_t parentPosition, int16_t parentLine) {
 // item leads to this very entry (or there is none), since the user could not leave otherwise.
 void LeaveParentlessLong() {
     ViewerStateRecord& v = ViewerState;
-    int32_t first = v.barMenuCount > OptionsMenu ? MenuTable.targets[FirstGuideMenu][1] : -1;
+    int32_t first = v.barMenuCount > OptionsMenu ? MenuTable.Target(FirstGuideMenu, 1) : -1;
     if (first == -1 || first == shownPosition || !ShowEntry(first, true)) {
         ReleaseLongEntry(LongEntry);
         shownPosition = -1;

@@ -14,7 +14,7 @@ PopupBox pullDown;
 // Screen column of the current menu's title in the bar.
 uint8_t TitleColumn() {
     unsigned x = 3;
-    for (uint8_t m = 1; m < ViewerState.currentMenu; ++m) x += MenuTable.titles[m].length + 2;
+    for (uint8_t m = 1; m < ViewerState.currentMenu; ++m) x += MenuTable.Title(m).length + 2;
     return uint8_t(x > 255 ? 255 : x);
 }
 
@@ -59,10 +59,12 @@ void ClosePullDown() {
 
 void MeasurePullDown(uint8_t& width, uint8_t& count) {
     uint8_t m = ViewerState.currentMenu;
-    width = MenuTable.items[m][1].length;
+    width = 0;
     count = 0;
+    if (m < OptionsMenu) return;
+    width = MenuTable.Item(m, 1).length;
     for (uint8_t j = 1; j <= MaxMenuItems; ++j) {
-        uint8_t length = MenuTable.items[m][j].length;
+        uint8_t length = MenuTable.Item(m, j).length;
         if (length > width) width = length;
         if (length != 0) ++count;
     }
@@ -76,7 +78,7 @@ void DrawPullDown() {
     MeasurePullDown(width, count);
     if (!v.pullDownOpen) OpenPullDown(width, count);
     for (uint8_t i = 1; i <= count; ++i) {
-        const TextOf<MenuItemLength>& item = MenuTable.items[v.currentMenu][i];
+        const TextOf<MenuItemLength>& item = MenuTable.Item(v.currentMenu, i);
         Text line;
         line.length = 2;
         line.chars[0] = ' ';

@@ -24,13 +24,19 @@ struct ViewerStateRecord {
 };
 extern ViewerStateRecord ViewerState;
 
-// Menu bar contents: titles 1-13 in bar order; items and targets of menus 3-13 (Options and the guide's menus).
+// Menu bar contents: titles of menus 1-13 in bar order; items and targets of the menus with a pull-down, that is
+// Options (3) and the guide's menus (4-13). Menus and items count from 1; use the accessors below.
 enum : uint8_t { MaxBarMenus = 13, MaxMenuItems = 8, MenuTitleLength = 10, MenuItemLength = 20 };
 enum : uint8_t { ExpandMenu = 1, SearchMenu = 2, OptionsMenu = 3, FirstGuideMenu = 4 };
+enum : uint8_t { PullDownMenus = MaxBarMenus - OptionsMenu + 1 };
 struct MenuTableRecord {
-    TextOf<MenuTitleLength> titles[MaxBarMenus + 1];                // [1..13]
-    TextOf<MenuItemLength> items[MaxBarMenus + 1][MaxMenuItems + 1];  // [3..13][1..8]
-    int32_t targets[MaxBarMenus + 1][MaxMenuItems + 1];             // [4..13][1..8]
+    TextOf<MenuTitleLength> titles[MaxBarMenus];
+    TextOf<MenuItemLength> items[PullDownMenus][MaxMenuItems];
+    int32_t targets[PullDownMenus][MaxMenuItems];
+
+    TextOf<MenuTitleLength>& Title(uint8_t menu) { return titles[menu - 1]; }
+    TextOf<MenuItemLength>& Item(uint8_t menu, uint8_t item) { return items[menu - OptionsMenu][item - 1]; }
+    int32_t& Target(uint8_t menu, uint8_t item) { return targets[menu - OptionsMenu][item - 1]; }
 };
 extern MenuTableRecord MenuTable;
 
