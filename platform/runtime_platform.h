@@ -3,7 +3,7 @@
 #include <stdint.h>
 #include "platform/machine.h"
 
-// The heap's memory: HeapSize bytes of the program's data (near memory on DOS).
+// The heap's memory: HeapSize bytes of the program's data (near memory on DOS), aligned to 4 bytes.
 uint8_t* PlatformHeapArea();
 // The run time's own handler for a vector of RuntimeVectorList, or {0, 0} when the run time only keeps the vector
 // in its table (saved at start-up, put back at exit and exchanged by SwapRuntimeVectors) without replacing it.

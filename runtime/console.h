@@ -31,6 +31,9 @@ bool KeyPressed();
 
 // Waits `milliseconds`, calibrated against the BIOS timer tick.
 void Delay(uint16_t milliseconds);
+// Measures the delay loop against one timer tick (up to two ticks long); InitConsole runs it, at start-up, so that
+// no popup has to.
+void CalibrateDelay();
 void Sound(uint16_t hertz);
 void NoSound();
 

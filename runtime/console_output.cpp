@@ -74,6 +74,7 @@ void InitConsole() {
     uint16_t cell;
     CopyFromScreen(Cell(Column(at), Row(at)), &cell, 1);
     TextAttribute = uint8_t(cell >> 8);
+    CalibrateDelay();
     Ready = true;
 }
 

@@ -18,18 +18,19 @@ uint32_t PollLoop(FarPointer watched, uint16_t start, uint32_t limit) {
     return rounds;
 }
 
+}  // namespace
+
 // Counts the polling rounds of one whole tick.
-void Calibrate() {
+void CalibrateDelay() {
     uint16_t tick = FarReadWord(TickWord);
     PollLoop(TickWord, tick, 0xFFFFFFFF);
     tick = FarReadWord(TickWord);
     LoopsPerMillisecond = PollLoop(TickWord, tick, 0xFFFFFFFF) / MillisecondsPerTick;
     if (LoopsPerMillisecond == 0) LoopsPerMillisecond = 1;
 }
-}  // namespace
 
 void Delay(uint16_t milliseconds) {
-    if (LoopsPerMillisecond == 0) Calibrate();
+    if (LoopsPerMillisecond == 0) CalibrateDelay();
     uint16_t steady = FarReadWord(SteadyWord);
     for (uint16_t i = 0; i < milliseconds; ++i) PollLoop(SteadyWord, steady, LoopsPerMillisecond);
 }

@@ -9,16 +9,22 @@ void ClearRegisters(Registers& r) {
     r.es = TransferSegment;
 }
 
-void Interrupt(uint8_t number, const Registers& in, Registers& out) {
-    CountAccess();
-    Registers r = in;
-    r.flags = uint16_t(in.flags & ~InterruptFlag);
+namespace {
+void Answer(uint8_t number, Registers& r) {
     switch (number) {
     case 0x10: VideoInterrupt(r); break;
     case 0x16: KeyboardInterrupt(r); break;
     case 0x21: DosInterrupt(r); break;
     default: break;  // no other service is simulated: the call returns with the registers unchanged
     }
+}
+}  // namespace
+
+void Interrupt(uint8_t number, const Registers& in, Registers& out) {
+    CountAccess();
+    Registers r = in;
+    r.flags = uint16_t(in.flags & ~InterruptFlag);
+    if (!(Pc.hook && Pc.hook(number, r))) Answer(number, r);
     if (Pc.interruptsEnabled) r.flags |= InterruptFlag;
     out = r;
 }
@@ -37,6 +43,8 @@ void DisableInterrupts() { Pc.interruptsEnabled = false; }
 void EnableInterrupts() { Pc.interruptsEnabled = true; }
 
 namespace SimulatedPc {
+
+void SetInterruptHook(InterruptHook hook) { Pc.hook = std::move(hook); }
 
 void SetCarry(Registers& r, bool on) {
     if (on) r.flags |= CarryFlag;

@@ -64,6 +64,7 @@ struct PcState {
     std::string standardOutput;
     // transfer area
     std::vector<Transfer> transfers;
+    InterruptHook hook;
 };
 
 extern PcState Pc;

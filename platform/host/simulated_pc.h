@@ -1,9 +1,11 @@
 // The simulated PC of the host build: configuration and inspection for tests and host programs.
 #pragma once
 #include <stdint.h>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "platform/machine.h"
 
 namespace SimulatedPc {
 
@@ -119,6 +121,11 @@ struct SpeakerEvent {
 };
 const std::vector<SpeakerEvent>& SpeakerLog();
 void ClearSpeakerLog();
+
+// A test's own answer to interrupt calls: the hook sees every call first and returns true when it answered it
+// (then the simulated BIOS and DOS do not); an empty hook removes it. Reset removes it too.
+using InterruptHook = std::function<bool(uint8_t number, Registers& r)>;
+void SetInterruptHook(InterruptHook hook);
 
 bool InterruptsEnabled();
 // Bytes the program wrote to DOS handles 1 and 2.

@@ -99,6 +99,24 @@ TEST_F(FilesTest, FailuresSetTheIoResultAndReadingItClearsIt) {
     EXPECT_EQ(IoResult(), 0);
 }
 
+// The critical-error handler runs inside the DOS call, answers "ignore" and leaves its code: DOS then reports
+// success, and the code must survive the end of the operation.
+TEST_F(FilesTest, CodeOfTheCriticalErrorHandlerSurvivesTheCall) {
+    SetInterruptHook([](uint8_t number, Registers& r) {
+        if (number == 0x21 && r.ah == 0x3F) SetIoResult(152);
+        return false;
+    });
+    DosFile file;
+    OpenFile(file, "INTRO.NG", ReadAccess);
+    char buffer[4];
+    EXPECT_EQ(ReadFile(file, buffer, 4), 4);
+    EXPECT_EQ(IoResult(), 152);
+    SeekFile(file, 0);
+    EXPECT_EQ(IoResult(), 0);
+    CloseFile(file);
+    SetInterruptHook(nullptr);
+}
+
 TEST_F(FilesTest, AttributesAndReadOnlyFiles) {
     EXPECT_EQ(GetFileAttributes("INTRO.NG"), ArchiveAttribute);
     EXPECT_EQ(GetFileAttributes("NONE.NG"), -1);
