@@ -25,6 +25,17 @@ void WriteByte(FarPointer p, uint8_t value) {
     EnableInterrupts();
 }
 
+void WriteWord(FarPointer p, uint16_t value) {
+    if (!VideoState.SnowCheck) {
+        FarWriteWord(p, value);
+        return;
+    }
+    DisableInterrupts();
+    WaitRetrace();
+    FarWriteWord(p, value);
+    EnableInterrupts();
+}
+
 FarPointer Advance(FarPointer p, uint16_t bytes) { return MakeFar(p.Segment, uint16_t(p.Offset + bytes)); }
 
 }  // namespace
@@ -35,17 +46,8 @@ FarPointer CellAddress(FarPointer screen, uint8_t rowWidth, uint8_t column, uint
 
 void PutString(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, uint8_t attribute, TextRef text) {
     FarPointer p = CellAddress(screen, rowWidth, column, row);
-    for (uint8_t i = 0; i < text.Length(); ++i, p = Advance(p, 2)) {
-        uint16_t cell = uint16_t(uint8_t(text[i]) | attribute << 8);
-        if (!VideoState.SnowCheck) {
-            FarWriteWord(p, cell);
-            continue;
-        }
-        DisableInterrupts();
-        WaitRetrace();
-        FarWriteWord(p, cell);
-        EnableInterrupts();
-    }
+    for (uint8_t i = 0; i < text.Length(); ++i, p = Advance(p, 2))
+        WriteWord(p, uint16_t(uint8_t(text[i]) | attribute << 8));
 }
 
 void PutChars(FarPointer screen, uint8_t rowWidth, uint8_t column, uint8_t row, TextRef text) {
@@ -79,11 +81,5 @@ void CopyToScreen(const void* source, FarPointer destination, uint16_t cells) {
         return;
     }
     const uint16_t* in = static_cast<const uint16_t*>(source);
-    for (uint16_t i = 0; i < cells; ++i, destination = Advance(destination, 2)) {
-        uint16_t cell = in[i];
-        DisableInterrupts();
-        WaitRetrace();
-        FarWriteWord(destination, cell);
-        EnableInterrupts();
-    }
+    for (uint16_t i = 0; i < cells; ++i, destination = Advance(destination, 2)) WriteWord(destination, in[i]);
 }

@@ -16,7 +16,17 @@ const uint8_t DisplayCodeAdapter[13] = {0, MdaAdapter, CgaAdapter, 0, EgaColourA
                                         VgaMonoAdapter, VgaColourAdapter, 0, McgaColourAdapter, McgaMonoAdapter,
                                         McgaColourAdapter};
 
-void VideoCall(Registers& r) { Interrupt(0x10, r); }
+Registers Regs;
+
+// INT 10h with AX, BX, CX (everything else 0); the registers after the call.
+const Registers& Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0) {
+    ClearRegisters(Regs);
+    Regs.ax = ax;
+    Regs.bx = bx;
+    Regs.cx = cx;
+    Interrupt(0x10, Regs);
+    return Regs;
+}
 
 // A CRT controller answers when its cursor-location-low register keeps a value written to it.
 bool CrtcPresent(uint16_t indexPort) {
@@ -32,11 +42,8 @@ bool CrtcPresent(uint16_t indexPort) {
 
 // Rows - 1 from INT 10h AX=1130h on an EGA or VGA; 24 when the BIOS leaves DL at 0.
 uint8_t FontRowsLess1() {
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x1130;
-    VideoCall(r);
-    return r.dl == 0 ? 24 : r.dl;
+    uint8_t rowsLess1 = Video(0x1130).dl;
+    return rowsLess1 == 0 ? 24 : rowsLess1;
 }
 
 void SetBiosByteBit0(bool on) {
@@ -47,24 +54,12 @@ void SetBiosByteBit0(bool on) {
 }  // namespace
 
 uint8_t DetectAdapter() {
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x1A00;
-    VideoCall(r);
-    if (r.al == 0x1A && r.bl < sizeof DisplayCodeAdapter && DisplayCodeAdapter[r.bl] != 0)
-        return DisplayCodeAdapter[r.bl];
-
-    ClearRegisters(r);
-    r.ah = 0x12;
-    r.bl = 0x10;
-    VideoCall(r);
-    if (r.bl != 0x10) return r.bh == 0 ? EgaColourAdapter : EgaMonoAdapter;
-
-    ClearRegisters(r);
-    r.ah = 0x0F;
-    VideoCall(r);
-    if (r.al != 7 && CrtcPresent(0x3D4)) return CgaAdapter;
-
+    const Registers& dcc = Video(0x1A00);
+    if (dcc.al == 0x1A && dcc.bl < sizeof DisplayCodeAdapter && DisplayCodeAdapter[dcc.bl] != 0)
+        return DisplayCodeAdapter[dcc.bl];
+    const Registers& ega = Video(0x1200, 0x0010);
+    if (ega.bl != 0x10) return ega.bh == 0 ? EgaColourAdapter : EgaMonoAdapter;
+    if (Video(0x0F00).al != 7 && CrtcPresent(0x3D4)) return CgaAdapter;
     if (!CrtcPresent(0x3B4)) return NoAdapter;
     uint8_t sync = InPort(0x3BA) & 0x80;
     for (uint16_t i = 0; i < 0x9000; ++i)
@@ -73,23 +68,16 @@ uint8_t DetectAdapter() {
 }
 
 uint16_t ReadModeWord() {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x0F;
-    VideoCall(r);
-    uint8_t mode = r.al;
+    uint8_t mode = Video(0x0F00).al;
     return uint16_t(mode | (FontRowsLess1() > 24 ? 0x100 : 0));
 }
 
 void LocateScreen() {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x0F;
-    VideoCall(r);
-    VideoState.ActivePage = r.bh;
+    VideoState.ActivePage = Video(0x0F00).bh;
     uint16_t pageBytes = uint16_t(VideoState.ActivePage * FarReadWord(BiosPageLength));
     uint16_t segment = uint16_t(ScreenBase() + pageBytes / 16);
-
+    // A DESQview-compatible multitasker gives a shadow buffer to write into instead.
+    Registers r;
     ClearRegisters(r);
     r.ax = 0x2B01;
     r.cx = 0x4445;
@@ -99,28 +87,16 @@ void LocateScreen() {
         ClearRegisters(r);
         r.ah = 0xFE;
         r.es = segment;
-        r.di = 0;
-        VideoCall(r);
+        Interrupt(0x10, r);
         segment = r.es;
     }
     VideoState.Screen = MakeFar(segment, 0);
 }
 
 void ReadScreenSize() {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x0F;
-    VideoCall(r);
-    VideoState.Columns = r.ah;
-
-    ClearRegisters(r);
-    r.ah = 0x12;
-    r.bl = 0x10;
-    r.bh = 0xFF;
-    r.cl = 0x0F;
-    VideoCall(r);
+    VideoState.Columns = Video(0x0F00).ah;
     uint8_t rowsLess1 = 24;
-    if (r.cl < 0x0C) {
+    if (Video(0x1200, 0xFF10, 0x000F).cl < 0x0C) {
         uint8_t bios = FarReadByte(BiosRowsLess1);
         if (bios >= 21 && bios <= 79) rowsLess1 = bios;
     }
@@ -148,31 +124,16 @@ bool IsColourMode() {
 
 void SetTextMode(uint16_t modeWord) {
     if (modeWord == VideoState.ModeWord) return;
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x0500;
-    VideoCall(r);
+    Video(0x0500);
     SetBiosByteBit0(false);
-    ClearRegisters(r);
-    r.ah = 0x02;
-    VideoCall(r);
-    ClearRegisters(r);
-    r.al = uint8_t(modeWord);
-    VideoCall(r);
+    Video(0x0200);
+    Video(uint8_t(modeWord));
     if (modeWord >> 8) {
-        ClearRegisters(r);
-        r.ax = 0x1112;
-        VideoCall(r);
-        ClearRegisters(r);
-        r.ax = 0x1130;
-        VideoCall(r);
-        if (r.dl == 42) {
+        Video(0x1112);
+        if (Video(0x1130).dl == 42) {
             SetBiosByteBit0(true);
             SetCursorShape(0x0600);
-            ClearRegisters(r);
-            r.ah = 0x12;
-            r.bl = 0x20;
-            VideoCall(r);
+            Video(0x1200, 0x0020);
         }
     }
     VideoState.ModeWord = ReadModeWord();
@@ -182,21 +143,8 @@ void SetTextMode(uint16_t modeWord) {
 
 uint16_t ScreenBase() { return FarReadByte(BiosMode) == 7 ? 0xB000 : 0xB800; }
 
-uint16_t GetCursorShape() {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x03;
-    r.bh = VideoState.ActivePage;
-    VideoCall(r);
-    return r.cx;
-}
+uint16_t GetCursorShape() { return Video(0x0300, uint16_t(VideoState.ActivePage << 8)).cx; }
 
-void SetCursorShape(uint16_t shape) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x01;
-    r.cx = shape;
-    VideoCall(r);
-}
+void SetCursorShape(uint16_t shape) { Video(0x0100, 0, shape); }
 
 bool ScrollLockActive() { return (FarReadByte(BiosKeyboardFlags) & 0x10) != 0; }
