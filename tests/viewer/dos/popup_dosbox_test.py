@@ -102,7 +102,7 @@ def run_dosbox(work, out):
 
         def keys(names):
             for name in names:
-                subprocess.run(["xdotool", "key", "--window", window, name], env=env, timeout=10)
+                subprocess.run(["xdotool", "key", name], env=env, timeout=10)
                 time.sleep(0.3)
 
         for before, _ in SCRIPT:
