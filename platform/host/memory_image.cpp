@@ -24,6 +24,16 @@ void CountAccess() {
     AdvanceTicks(1);
 }
 
+void NoteVideoAccess(uint16_t segment, uint16_t offset, uint16_t bytes) {
+    uint32_t first = Linear(segment, offset);
+    uint32_t end = first + bytes;
+    if (bytes == 0 || end <= 0xB8000 || first >= 0xC0000) return;
+    if (!Pc.retraceShown || Pc.interruptsEnabled) ++Pc.snowyAccesses;
+    Pc.retraceShown = false;
+}
+
+uint32_t SnowyAccesses() { return Pc.snowyAccesses; }
+
 uint32_t Ticks() { return PeekWord(0x40, 0x6C) | uint32_t(PeekWord(0x40, 0x6E)) << 16; }
 
 void AdvanceTicks(uint32_t ticks) {
@@ -89,20 +99,31 @@ using namespace SimulatedPc;
 
 uint8_t FarReadByte(FarPointer p) {
     CountAccess();
+    NoteVideoAccess(p.Segment, p.Offset, 1);
     return PeekByte(p.Segment, p.Offset);
 }
 
 uint16_t FarReadWord(FarPointer p) {
     CountAccess();
+    NoteVideoAccess(p.Segment, p.Offset, 2);
     return PeekWord(p.Segment, p.Offset);
 }
 
-void FarWriteByte(FarPointer p, uint8_t value) { PokeByte(p.Segment, p.Offset, value); }
-void FarWriteWord(FarPointer p, uint16_t value) { PokeWord(p.Segment, p.Offset, value); }
+void FarWriteByte(FarPointer p, uint8_t value) {
+    NoteVideoAccess(p.Segment, p.Offset, 1);
+    PokeByte(p.Segment, p.Offset, value);
+}
+
+void FarWriteWord(FarPointer p, uint16_t value) {
+    NoteVideoAccess(p.Segment, p.Offset, 2);
+    PokeWord(p.Segment, p.Offset, value);
+}
 
 // Byte by byte in ascending order, as a forward block move does, so overlapping copies behave as on the machine.
 void FarCopy(FarPointer destination, FarPointer source, uint16_t bytes) {
     CountAccess();
+    NoteVideoAccess(source.Segment, source.Offset, bytes);
+    NoteVideoAccess(destination.Segment, destination.Offset, bytes);
     for (uint16_t i = 0; i < bytes; ++i) {
         PokeByte(destination.Segment, uint16_t(destination.Offset + i),
                  PeekByte(source.Segment, uint16_t(source.Offset + i)));
@@ -111,11 +132,13 @@ void FarCopy(FarPointer destination, FarPointer source, uint16_t bytes) {
 
 void CopyFromFar(void* destination, FarPointer source, uint16_t bytes) {
     CountAccess();
+    NoteVideoAccess(source.Segment, source.Offset, bytes);
     uint8_t* out = static_cast<uint8_t*>(destination);
     for (uint16_t i = 0; i < bytes; ++i) out[i] = PeekByte(source.Segment, uint16_t(source.Offset + i));
 }
 
 void CopyToFar(FarPointer destination, const void* source, uint16_t bytes) {
+    NoteVideoAccess(destination.Segment, destination.Offset, bytes);
     const uint8_t* in = static_cast<const uint8_t*>(source);
     for (uint16_t i = 0; i < bytes; ++i) PokeByte(destination.Segment, uint16_t(destination.Offset + i), in[i]);
 }

@@ -45,6 +45,8 @@ struct PcState {
     uint8_t crtcIndex[2];
     uint8_t crtc[2][32];
     uint32_t statusReads;
+    bool retraceShown;        // the last read of 3DAh showed a retrace and no video memory access followed yet
+    uint32_t snowyAccesses;
     uint8_t pitControl;
     uint16_t pitDivisor;
     bool pitLowNext;
@@ -71,6 +73,8 @@ extern PcState Pc;
 
 inline uint32_t Linear(uint16_t segment, uint16_t offset) { return ((uint32_t(segment) << 4) + offset) & 0xFFFFF; }
 void CountAccess();
+// Notes an access to the colour text memory for the snow count.
+void NoteVideoAccess(uint16_t segment, uint16_t offset, uint16_t bytes);
 
 // Setting up and answering, one part of the machine each.
 void ResetVideo();

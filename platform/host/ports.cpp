@@ -18,7 +18,9 @@ int Controller(uint16_t port) {
 // Horizontal retrace (bit 0) every other read, vertical retrace (bit 3) one read in eight.
 uint8_t ColourStatus() {
     uint32_t n = Pc.statusReads++;
-    return uint8_t((n & 1) | ((n & 7) == 7 ? 8 : 0));
+    uint8_t status = uint8_t((n & 1) | ((n & 7) == 7 ? 8 : 0));
+    Pc.retraceShown = status != 0;
+    return status;
 }
 
 // Bit 7 is the vertical sync on a Hercules card and stays clear on an MDA.

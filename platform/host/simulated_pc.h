@@ -128,6 +128,9 @@ using InterruptHook = std::function<bool(uint8_t number, Registers& r)>;
 void SetInterruptHook(InterruptHook hook);
 
 bool InterruptsEnabled();
+// Seam accesses to the colour text memory (B800h-BFFFh) that a CGA would show as snow: those made with interrupts
+// enabled or not right after a read of 3DAh that showed a retrace (one access per such read).
+uint32_t SnowyAccesses();
 // Bytes the program wrote to DOS handles 1 and 2.
 const std::string& StandardOutput();
 // Whether INT 10h AH=12h BL=20h (alternate print-screen routine) was called since Reset.

@@ -233,6 +233,29 @@ TEST(SimulatedPorts, ColourStatusShowsBothRetraces) {
     EXPECT_EQ(InPort(0x3DA), 0xFF);
 }
 
+// One access per retrace seen, with interrupts off, is clean; anything else counts as snow.
+TEST(SimulatedPorts, VideoAccessesOutsideARetraceCountAsSnow) {
+    Reset(WithAdapter(Adapter::Cga));
+    const FarPointer cell = MakeFar(ColourTextSegment, 0);
+    FarWriteWord(cell, 0x0741);
+    EXPECT_EQ(SnowyAccesses(), 1u);
+    DisableInterrupts();
+    while (!(InPort(0x3DA) & 1)) {
+    }
+    FarWriteWord(cell, 0x0742);
+    EXPECT_EQ(SnowyAccesses(), 1u);
+    FarReadWord(cell);
+    EXPECT_EQ(SnowyAccesses(), 2u);
+    while (!(InPort(0x3DA) & 1)) {
+    }
+    EnableInterrupts();
+    FarReadWord(cell);
+    EXPECT_EQ(SnowyAccesses(), 3u);
+    FarWriteWord(MakeFar(MonoTextSegment, 0), 0x0741);
+    PokeWord(ColourTextSegment, 2, 0x0741);  // the test's own look at memory is no bus access
+    EXPECT_EQ(SnowyAccesses(), 3u);
+}
+
 TEST(SimulatedPorts, SpeakerLogFollowsTimerChannelTwoAndTheGate) {
     Reset(Config{});
     OutPort(0x43, 0xB6);
