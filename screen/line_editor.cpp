@@ -51,9 +51,10 @@ struct Editor {
         ++length;
     }
     void Show(uint8_t column, uint8_t row, uint8_t attribute) {
-        Text shown;
+        TextOf<MaxWriteLength> shown;
         shown.length = 0;
-        for (int i = first; i <= length && shown.length < width; ++i) shown.chars[shown.length++] = char(chars[i - 1]);
+        for (int i = first; i <= length && shown.length < width && shown.length < MaxWriteLength; ++i)
+            shown.chars[shown.length++] = char(chars[i - 1]);
         ScreenWindow.WriteStr(column, row, attribute, PadRight(shown, uint8_t(width)));
         ScreenWindow.GotoXY(uint8_t(column + pos - first), row);
     }
