@@ -73,19 +73,38 @@ TEST_P(Writers, CellCopiesMoveWholeCellsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Writers, ::testing::Values(Adapter::VgaColour, Adapter::Cga));
 
-TEST(RetraceWait, OnlyACgaPollsTheStatusPortForEachCell) {
-    uint32_t polled[2];
-    Adapter adapters[2] = {Adapter::VgaColour, Adapter::Cga};
-    for (int i = 0; i < 2; ++i) {
-        SimulatedPc::Config config;
-        config.adapter = adapters[i];
-        StartMachine(config);
-        Text line = T(std::string(80, '#'));
-        uint32_t before = SimulatedPc::Ticks();
-        for (uint8_t row = 1; row <= 25; ++row) PutString(VideoState.Screen, 80, 1, row, 0x07, line);
-        polled[i] = SimulatedPc::Ticks() - before;
+TEST(RetraceWait, EveryVideoAccessOnACgaIsMadeInsideARetrace) {
+    struct Operation {
+        const char* name;
+        void (*run)();
+    } operations[] = {
+        {"PutString", [] { PutString(VideoState.Screen, 80, 70, 1, 0x1F, T(std::string(100, 's'))); }},
+        {"PutChars", [] { PutChars(VideoState.Screen, 80, 1, 3, T("characters")); }},
+        {"PutAttr", [] { PutAttr(VideoState.Screen, 80, 1, 4, 0x70, 120); }},
+        {"CopyFromScreen", [] {
+             uint16_t cells[200];
+             CopyFromScreen(VideoState.Screen, cells, 200);
+         }},
+        {"CopyToScreen", [] {
+             uint16_t cells[200] = {0x4141};
+             CopyToScreen(cells, VideoState.Screen, 200);
+         }},
+        {"ReadRow", [] { ScreenWindow.ReadRow(5); }},
+        {"DrawBox", [] { ScreenWindow.DrawBox(2, 2, 60, 20, 0x1E, DoubleFrame, true); }},
+    };
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.name);
+        for (Adapter adapter : {Adapter::Cga, Adapter::VgaColour}) {
+            SimulatedPc::Config config;
+            config.adapter = adapter;
+            StartMachine(config);
+            uint32_t before = SimulatedPc::SnowyAccesses();
+            op.run();
+            uint32_t snowy = SimulatedPc::SnowyAccesses() - before;
+            // Without the retrace wait (any adapter but a CGA) the same accesses count as snowy.
+            if (adapter == Adapter::Cga) EXPECT_EQ(snowy, 0u);
+            else EXPECT_GT(snowy, 0u);
+            EXPECT_TRUE(SimulatedPc::InterruptsEnabled());
+        }
     }
-    // 2000 cells: a CGA reads the status port at least once per cell, and the simulated clock counts port reads.
-    EXPECT_EQ(polled[0], 0u);
-    EXPECT_GE(polled[1], 2000u / SimulatedPc::AccessesPerTick);
 }
