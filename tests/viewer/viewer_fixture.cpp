@@ -1,8 +1,5 @@
 // Test bench for the viewer: a simulated PC with a guide built from source, a drawn user screen and scripted keys.
 #include "tests/viewer/viewer_fixture.h"
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include "guide/guide_file.h"
 #include "programs/ngbuild/guide_source.h"
 #include "runtime/console.h"
@@ -14,23 +11,14 @@
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 
-void ViewerBench::SetUp() {
-    char pattern[] = "/tmp/viewer-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-}
-
-void ViewerBench::TearDown() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
 void ViewerBench::WriteGuide(const std::string& source, const std::string& name) {
     BuiltGuide guide = BuildGuide(source);
     ASSERT_TRUE(guide.ok) << guide.error;
-    std::ofstream out(dir_ + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(guide.bytes.data()), std::streamsize(guide.bytes.size()));
+    drive_.Write(name, std::string(guide.bytes.begin(), guide.bytes.end()));
 }
 
 void ViewerBench::Boot(SimulatedPc::Config config) {
-    config.driveC = dir_;
+    config.driveC = drive_.Path();
     SimulatedPc::Reset(config);
     InitRuntime();
     InitVideo();

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 #include "platform/host/simulated_pc.h"
+#include "tests/support/temp_folder.h"
 
 class ViewerBench : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Writes the guide compiled from `source` as C:\<name> (the test fails when it does not compile).
     void WriteGuide(const std::string& source, const std::string& name = "TEST.NG");
     // Resets the machine, starts the run time, the toolkit and the guide reader, fills the screen with a
@@ -31,7 +29,7 @@ protected:
     // Every cell of the visible page, characters and attributes.
     std::vector<uint8_t> ScreenBytes() const;
 
-    std::string dir_;
+    TempFolder drive_;  // drive C:
     std::vector<std::string> userScreen_;
 };
 

@@ -19,7 +19,9 @@ namespace {
 
 enum : uint16_t { ScreenCells = 80 * 25, KeyboardVector = 0x09 };
 
+// The user's screen before the popup, and a page read back (static: the stack is small).
 uint16_t savedScreen[ScreenCells];
+uint16_t page[ScreenCells];
 
 uint16_t CodeSegment() {
     uint16_t cs;
@@ -111,23 +113,21 @@ void WriteTextFile(const char* name, const char* text) {
 // Pages 1 to 7 as SNAP1.BIN to SNAP7.BIN, 4000 bytes each.
 void WriteSnapshots() {
     char name[] = "SNAP0.BIN";
-    uint16_t cells[ScreenCells];
-    for (uint8_t page = 1; page <= 7; ++page) {
-        CopyFromFar(cells, MakeFar(uint16_t(0xB800 + page * 0x100), 0), sizeof cells);
-        name[4] = char('0' + page);
+    for (uint8_t number = 1; number <= 7; ++number) {
+        CopyFromFar(page, MakeFar(uint16_t(0xB800 + number * 0x100), 0), sizeof page);
+        name[4] = char('0' + number);
         DosFile file;
         CreateFile(file, name, 0);
         if (IoResult() != 0) continue;
-        WriteFile(file, cells, sizeof cells);
+        WriteFile(file, page, sizeof page);
         CloseFile(file);
     }
 }
 
 bool ScreenIsBack() {
-    uint16_t cells[ScreenCells];
-    CopyFromFar(cells, VideoState.Screen, sizeof cells);
+    CopyFromFar(page, VideoState.Screen, sizeof page);
     for (uint16_t i = 0; i < ScreenCells; ++i) {
-        if (cells[i] != savedScreen[i]) return false;
+        if (page[i] != savedScreen[i]) return false;
     }
     return true;
 }
