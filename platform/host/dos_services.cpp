@@ -95,6 +95,20 @@ void ResetDos() {
     for (int handle = 0; handle < 5; ++handle) Pc.handles[handle].descriptor = -2;  // the standard devices
 }
 
+uint16_t AddMemoryBlock(uint16_t paragraphs, uint16_t owner) {
+    uint16_t mcb = FirstMcbSegment;
+    while (PeekByte(mcb, 0) == 'M') mcb = uint16_t(mcb + 1 + PeekWord(mcb, 3));
+    uint16_t size = PeekWord(mcb, 3);
+    if (PeekByte(mcb, 0) != 'Z' || PeekWord(mcb, 1) != 0 || paragraphs > size) {
+        throw std::invalid_argument("no free memory block for that many paragraphs");
+    }
+    uint16_t block = uint16_t(mcb + 1);
+    bool last = paragraphs == size;
+    WriteMcb(mcb, last ? 'Z' : 'M', owner == 0xFFFF ? block : owner, paragraphs, "");
+    if (!last) WriteMcb(uint16_t(block + paragraphs), 'Z', 0, uint16_t(size - paragraphs - 1), "");
+    return block;
+}
+
 void DosInterrupt(Registers& r) {
     if (DosFileService(r)) return;
     switch (r.ah) {

@@ -70,6 +70,11 @@ enum : uint16_t {
     MonoTextSegment = 0xB000,
 };
 
+// Carves a block of `paragraphs` out of the start of the last (free) memory block and returns its segment (the
+// control block is one paragraph below). `owner` 0xFFFF makes the block its own owner, as a program's PSP block is.
+// Taking the whole free block makes the new block the last of the chain. Throws when it does not fit.
+uint16_t AddMemoryBlock(uint16_t paragraphs, uint16_t owner);
+
 // Raw access to the 1 MiB image (the seam's far memory functions reach the same bytes).
 uint8_t* Memory();
 uint8_t PeekByte(uint16_t segment, uint16_t offset);

@@ -368,6 +368,27 @@ TEST(SimulatedDos, MemoryChainCoversConventionalMemoryAndOwnsTheProgram) {
     EXPECT_EQ(PeekWord(uint16_t(environment - 1), 1), 0);
 }
 
+TEST(SimulatedDos, BlocksAddedToTheChainFollowTheProgram) {
+    Reset(Config{});
+    uint16_t psp = AddMemoryBlock(0x100, 0xFFFF);
+    uint16_t data = AddMemoryBlock(0x20, psp);
+    EXPECT_EQ(psp, FreeMcbSegment + 1);
+    EXPECT_EQ(data, psp + 0x101);
+    EXPECT_EQ(PeekByte(psp - 1, 0), 'M');
+    EXPECT_EQ(PeekWord(psp - 1, 1), psp);
+    EXPECT_EQ(PeekWord(data - 1, 1), psp);
+    uint16_t free = uint16_t(data + 0x20);
+    EXPECT_EQ(PeekByte(free, 0), 'Z');
+    EXPECT_EQ(PeekWord(free, 1), 0);
+    EXPECT_EQ(free + 1 + PeekWord(free, 3), 0xA000);
+    uint16_t rest = PeekWord(free, 3);
+    EXPECT_THROW(AddMemoryBlock(uint16_t(rest + 1), 0x1234), std::invalid_argument);
+    uint16_t last = AddMemoryBlock(rest, 0x1234);
+    EXPECT_EQ(PeekByte(last - 1, 0), 'Z');
+    EXPECT_EQ(PeekWord(last - 1, 1), 0x1234);
+    EXPECT_THROW(AddMemoryBlock(1, 0x1234), std::invalid_argument);
+}
+
 TEST(SimulatedDos, ProcessServices) {
     Config config;
     config.commandTail = " /U";
