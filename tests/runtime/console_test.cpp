@@ -9,19 +9,6 @@
 namespace {
 using namespace SimulatedPc;
 
-// The video state as the screen toolkit's detection would find it on the simulated PC.
-void LoadVideoState() {
-    uint8_t mode = CurrentMode();
-    VideoState.Rows = ScreenRows();
-    VideoState.Columns = ScreenColumns();
-    VideoState.ActivePage = PeekByte(0x40, 0x62);
-    VideoState.Screen = MakeFar(uint16_t((mode == 7 ? MonoTextSegment : ColourTextSegment) + PeekWord(0x40, 0x4E) / 16), 0);
-    VideoState.ModeWord = uint16_t(mode | (ScreenRows() > 25 ? 0x100 : 0));
-    VideoState.StartupMode = VideoState.ModeWord;
-    VideoState.StartupCursor = CursorShape();
-    VideoState.SnowCheck = 0;
-}
-
 // Fills the screen with '.' in attribute 1Eh, except the cell under the cursor, which gets attribute 4Fh.
 void FillScreen(uint8_t cursorColumn, uint8_t cursorRow) {
     for (unsigned cell = 0; cell < 80u * 25; ++cell) PokeWord(ColourTextSegment, uint16_t(cell * 2), 0x1E2E);
@@ -36,7 +23,7 @@ struct ConsoleTest : ::testing::Test {
         config.cursorRow = row;
         Reset(config);
         FillScreen(column, row);
-        LoadVideoState();
+        InitVideo();
         InitConsole();
     }
 };

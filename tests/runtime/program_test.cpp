@@ -13,16 +13,6 @@ using namespace SimulatedPc;
 
 FarPointer Vector(uint8_t number) { return MakeFar(PeekWord(0, uint16_t(number * 4 + 2)), PeekWord(0, uint16_t(number * 4))); }
 
-void LoadVideoState() {
-    VideoState.Rows = ScreenRows();
-    VideoState.Columns = ScreenColumns();
-    VideoState.ActivePage = 0;
-    VideoState.Screen = MakeFar(CurrentMode() == 7 ? MonoTextSegment : ColourTextSegment, 0);
-    VideoState.ModeWord = CurrentMode();
-    VideoState.StartupMode = VideoState.ModeWord;
-    VideoState.StartupCursor = CursorShape();
-}
-
 TEST(ProgramTest, PathComesFromTheEnvironmentBlock) {
     const std::string paths[] = {"C:\\QUORVA.EXE", "C:\\TOOLS\\GUIDES\\QUORVA.EXE", "Q.EXE"};
     for (const std::string& path : paths) {
@@ -73,7 +63,7 @@ TEST(ProgramTest, ExitRestoresVectorsCursorShapeAndModeAndEndsWithTheCode) {
     config.cursorShape = 0x0B0C;
     Reset(config);
     InitRuntime();
-    LoadVideoState();
+    InitVideo();
     InitConsole();
     SetCursorShape(0x2000);
     VideoState.StartupMode = 7;  // the program switched from mode 7 to mode 3
@@ -98,7 +88,7 @@ TEST(ProgramTest, ExitRestoresVectorsCursorShapeAndModeAndEndsWithTheCode) {
 TEST(ProgramTest, ExitInTheStartModeKeepsTheScreen) {
     Reset(Config{});
     InitRuntime();
-    LoadVideoState();
+    InitVideo();
     InitConsole();
     WriteString("still here");
     EXPECT_THROW(ExitProgram(0), ProgramEnded);
