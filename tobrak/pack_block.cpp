@@ -3,7 +3,7 @@
 
 #include "pack_variants.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -13,39 +13,36 @@ namespace tobrak {
 namespace {
 
 #if defined(__SSE2__)
-struct Eq64Sse2 {
-  static uint64_t Mask(const uint8_t* a, uint8_t x) {
+inline uint64_t Equal64(const uint8_t* at, __m128i x) {
+  uint64_t word = 0;
+  for (int part = 0; part < 4; ++part) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+    word |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, x)))) << 16 * part;
+  }
+  return word;
+}
+
+struct CompareSse2 {
+  static CandidateSet Set(const uint8_t* window, uint8_t x) {
     __m128i b = _mm_set1_epi8(char(x));
-    uint64_t mask = 0;
-    for (int i = 0; i < 4; ++i) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i));
-      mask |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)))) << 16 * i;
-    }
-    return mask;
+    return CandidateSet{Equal64(window, b), Equal64(window + 64, b), Equal64(window + 128, b),
+                        Equal64(window + 192, b)};
   }
 };
-using Eq64Base = Eq64Sse2;
+
+uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackWith<WideSearch<CompareSse2>>(n, input, area); }
 #else
-// One byte at a time where no vector compare is available.
-struct Eq64Bytes {
-  static uint64_t Mask(const uint8_t* a, uint8_t x) {
-    uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i) mask |= uint64_t(a[i] == x) << i;
-    return mask;
-  }
-};
-using Eq64Base = Eq64Bytes;
+// Without vector compares every position takes the one-candidate-at-a-time search.
+uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackOneByOne(n, input, area); }
 #endif
 
 }  // namespace
 
-uint32_t PackBlockBaseline(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackWith<Eq64Base>(n, input, area);
-}
+uint32_t PackBlockBaseline(uint32_t n, const uint8_t* input, uint8_t* area) { return PackPortable(n, input, area); }
 
 uint32_t PackBlock(uint32_t n, const uint8_t* input, uint8_t* area) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2")) return PackBlockAvx2(n, input, area);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return PackBlockAvx2(n, input, area);
 #endif
   return PackBlockBaseline(n, input, area);
 }

@@ -33,58 +33,87 @@ inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
   return best;
 }
 
-// The same search over all 256 candidates at once, for p >= 256. Bit j of the 256-bit set stands for the
-// candidate at p - 256 + j (distance 256 - j), so the lowest surviving bit is the farthest candidate.
-// Level k keeps the candidates that also match byte p + k; the deepest non-empty level gives the length.
-// Eq64(a, x) returns a 64-bit mask with bit i set when a[i] == x.
-template <class Eq64>
-inline Match SearchAllAtOnce(const uint8_t* in, uint32_t n, uint32_t p) {
-  const uint8_t* base = in + p - kWindow;
-  uint32_t limit = n - p < kMaxMatch ? n - p : kMaxMatch;
-  uint64_t live[4];
-  uint8_t x = in[p];
-  for (int w = 0; w < 4; ++w) live[w] = Eq64::Mask(base + 64 * w, x);
-  if ((live[0] | live[1] | live[2] | live[3]) == 0) return Match{0, 0};
-  uint32_t length = 1;
-  for (uint32_t k = 1; k < limit; ++k) {
-    uint64_t next[4];
-    x = in[p + k];
-    for (int w = 0; w < 4; ++w) next[w] = live[w] ? live[w] & Eq64::Mask(base + k + 64 * w, x) : 0;
-    if ((next[0] | next[1] | next[2] | next[3]) == 0) break;
-    for (int w = 0; w < 4; ++w) live[w] = next[w];
-    length = k + 1;
-  }
-  int w = 0;
-  while (live[w] == 0) ++w;
-  uint32_t j = 64 * w + uint32_t(__builtin_ctzll(live[w]));
-  return Match{length, kWindow - j};
+// The same search over all 256 candidates at once, for p >= 256. Bit j of a CandidateSet stands for the
+// candidate at p - 256 + j (distance 256 - j), so the lowest bit is the farthest candidate.
+// Four named words rather than an array, so that the compiler keeps a set in registers.
+struct CandidateSet {
+  uint64_t w0, w1, w2, w3;
+};
+
+inline bool Empty(const CandidateSet& set) { return (set.w0 | set.w1 | set.w2 | set.w3) == 0; }
+
+inline CandidateSet Intersect(const CandidateSet& a, const CandidateSet& b) {
+  return CandidateSet{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3};
 }
 
+inline uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
+
+// The lowest bit of a set that is not empty, without branches.
+inline uint32_t Lowest(const CandidateSet& set) {
+  uint32_t j = 192 + TrailingZeros(set.w3);
+  j = set.w2 != 0 ? 128 + TrailingZeros(set.w2) : j;
+  j = set.w1 != 0 ? 64 + TrailingZeros(set.w1) : j;
+  return set.w0 != 0 ? TrailingZeros(set.w0) : j;
+}
+
+// Level k keeps the candidates that also match byte p + k; the deepest non-empty level gives the length
+// and its lowest bit the distance. The compare of level k, before narrowing, is the compare of level 0
+// at p + k (the same distances), so the level that ends one search is kept as level 0 of the next item.
+// Compare::Set(window, x) gives the set of j with window[j] == x, with the vector compares of one
+// instruction set.
+template <class Compare>
+class WideSearch {
+ public:
+  Match Find(const uint8_t* in, uint32_t n, uint32_t p) {
+    const uint8_t* window = in + p - kWindow;
+    CandidateSet live = p == keptPosition_ ? kept_ : Compare::Set(window, in[p]);
+    keptPosition_ = 0;
+    if (Empty(live)) return Match{0, 0};
+    const uint8_t* probe = in + p + 1;
+    const uint8_t* stop = in + p + (n - p < kMaxMatch ? n - p : kMaxMatch);
+    for (; probe < stop; ++probe) {
+      ++window;
+      CandidateSet next = Intersect(Compare::Set(window, *probe), live);
+      if (Empty(next)) {
+        // Compared again rather than held through the loop: that keeps the loop in registers.
+        kept_ = Compare::Set(window, *probe);
+        keptPosition_ = uint32_t(probe - in);
+        break;
+      }
+      live = next;
+    }
+    return Match{uint32_t(probe - (in + p)), kWindow - Lowest(live)};
+  }
+
+ private:
+  CandidateSet kept_{};
+  uint32_t keptPosition_ = 0;  // 0: nothing kept (searches here start at 256)
+};
+
 // Fills 16-bit control words from bit 15 down; each completed word goes to the slot reserved for it
-// and the next slot is reserved at the current output position.
+// and the next slot is reserved at the current output position. Without branches: whether a word
+// completes depends on the data. Until its word completes, a slot holds the bits put so far.
 class ControlWords {
  public:
   explicit ControlWords(uint8_t* stream) : slot_(stream), out_(stream + 2) {}
 
-  void Put(uint32_t bits, int count) {
-    if (count < left_) {
-      word_ = word_ << count | bits;
-      left_ -= count;
-      return;
-    }
-    int rest = count - left_;
-    Store(slot_, word_ << left_ | bits >> rest);
-    slot_ = out_;
-    out_ += 2;
-    word_ = bits & ((1u << rest) - 1);
-    left_ = 16 - rest;
+  void Put(uint32_t bits, uint32_t count) {
+    uint32_t total = used_ + count;
+    pending_ = pending_ << count | bits;
+    uint32_t full = total >= 16;
+    uint32_t rest = total - 16 * full;
+    Store(slot_, pending_ >> rest);
+    slot_ = full ? out_ : slot_;
+    out_ += 2 * full;
+    pending_ &= (1u << rest) - 1;
+    used_ = rest;
   }
 
   void Byte(uint8_t value) { *out_++ = value; }
 
   // Stores the partly filled last word with zeros in its unused low bits, or zeros the reserved slot.
   uint8_t* Finish() {
-    Store(slot_, left_ == 16 ? 0 : word_ << left_);
+    Store(slot_, pending_ << (16 - used_));
     return out_;
   }
 
@@ -96,35 +125,43 @@ class ControlWords {
 
   uint8_t* slot_;
   uint8_t* out_;
-  uint32_t word_ = 0;
-  int left_ = 16;
+  uint32_t pending_ = 0;  // the bits of the current word put so far, used_ of them
+  uint32_t used_ = 0;
 };
 
+// Written without branches: whether an item is a literal is as hard to predict as the data.
 inline void PutItem(ControlWords& words, const uint8_t* in, uint32_t& p, Match match) {
-  if (match.length < kMinMatch) {
-    words.Put(0, 1);
-    words.Byte(in[p]);
-    ++p;
-    return;
-  }
-  words.Put(8 | (match.length - kMinMatch), 4);
-  words.Byte(uint8_t(kWindow - match.distance));
-  p += match.length;
+  bool literal = match.length < kMinMatch;
+  words.Put(literal ? 0 : 8 | (match.length - kMinMatch), literal ? 1 : 4);
+  words.Byte(literal ? in[p] : uint8_t(kWindow - match.distance));
+  p += literal ? 1 : match.length;
 }
 
-template <class Eq64>
-uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
-  uint8_t* stream = area + kPackedHeaderSize;
-  ControlWords words(stream);
-  uint32_t p = 0;
-  while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
-  while (p < n) PutItem(words, in, p, SearchAllAtOnce<Eq64>(in, n, p));
-  uint32_t packedLength = uint32_t(words.Finish() - stream);
+inline uint32_t FinishBlock(uint32_t n, uint8_t* area, ControlWords& words) {
+  uint32_t packedLength = uint32_t(words.Finish() - (area + kPackedHeaderSize));
   for (int i = 0; i < 4; ++i) {
     area[i] = uint8_t(packedLength >> 8 * i);
     area[4 + i] = uint8_t(n >> 8 * i);
   }
   return packedLength;
+}
+
+// Search::Find(in, n, p) is one of the wide searches, for p >= 256.
+template <class Search>
+uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
+  ControlWords words(area + kPackedHeaderSize);
+  uint32_t p = 0;
+  while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  Search search;
+  while (p < n) PutItem(words, in, p, search.Find(in, n, p));
+  return FinishBlock(n, area, words);
+}
+
+inline uint32_t PackOneByOne(uint32_t n, const uint8_t* in, uint8_t* area) {
+  ControlWords words(area + kPackedHeaderSize);
+  uint32_t p = 0;
+  while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  return FinishBlock(n, area, words);
 }
 
 }  // namespace
