@@ -110,10 +110,14 @@ void ConsoleGotoXY(uint8_t x, uint8_t y) {
 }
 
 // Printable characters go out in runs, one run per stretch of a row, so a CGA pays the retrace wait per cell only.
+// A cursor that stands outside the window (put there by the BIOS directly) is first brought to its nearest edge.
 void WriteChars(const char* chars, uint16_t count) {
     uint16_t at = Cursor();
     uint8_t column = Column(at);
     uint8_t row = Row(at);
+    if (column < Column(Window.Min) || column > Column(Window.Max)) column = Column(Window.Min);
+    if (row < Row(Window.Min)) row = Row(Window.Min);
+    if (row > Row(Window.Max)) row = Row(Window.Max);
     uint16_t i = 0;
     while (i < count) {
         char c = chars[i];

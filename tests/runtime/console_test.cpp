@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "platform/host/simulated_pc.h"
+#include "platform/machine.h"
 #include "runtime/console.h"
 #include "screen/video.h"
 
@@ -63,6 +64,28 @@ TEST_F(ConsoleTest, OutputStaysInsideTheWindow) {
         EXPECT_EQ(ScreenRow(uint8_t(c.top)).substr(0, c.left - 1), std::string(c.left - 1, '.'));
         EXPECT_EQ(ScreenRow(uint8_t(c.top)).substr(c.right), std::string(80 - c.right, '.'));
         EXPECT_EQ(ScreenRow(uint8_t(c.bottom + 1)), std::string(80, '.'));
+    }
+}
+
+TEST_F(ConsoleTest, CursorOutsideTheWindowIsBroughtInsideBeforeWriting) {
+    const uint8_t cursors[][2] = {{70, 20}, {0, 0}, {4, 20}, {70, 2}};
+    const uint8_t rows[] = {3, 1, 3, 2};  // where the text lands, 0-based
+    const uint8_t columns[] = {2, 2, 4, 2};
+    for (int i = 0; i < 4; ++i) {
+        SetUp();
+        SetConsoleWindow(3, 2, 7, 4);
+        Registers r;
+        ClearRegisters(r);
+        r.ah = 0x02;
+        r.dl = cursors[i][0];
+        r.dh = cursors[i][1];
+        Interrupt(0x10, r);
+        WriteString("ab");
+        for (uint8_t row = 1; row <= 25; ++row) {
+            std::string expected(80, '.');
+            if (row == rows[i] + 1) expected.replace(columns[i], 2, "ab");
+            EXPECT_EQ(ScreenRow(row), expected) << "case " << i << " row " << int(row);
+        }
     }
 }
 
