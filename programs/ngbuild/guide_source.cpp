@@ -489,6 +489,7 @@ BuiltGuide BuildGuide(const std::string& source) {
         Layout(g);
         LinkParents(g);
         LinkChains(g);
+        if (g.title.empty()) throw Failure{"no title (a guide without a title does not open)"};
         Write(g, result.bytes);
     } catch (const Failure& f) {
         result.error = f.message;

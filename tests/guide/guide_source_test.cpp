@@ -54,12 +54,13 @@ TEST(GuideSource, HeaderHoldsMagicMenuCountTitleAndCredits) {
 }
 
 TEST(GuideSource, MenuCountCanBeGivenApart) {
-    BuiltGuide g = Build("menucount 3\nmenu A\nitem x -> e\nshort e\n");
+    BuiltGuide g = Build("title T\nmenucount 3\nmenu A\nitem x -> e\nshort e\n");
     EXPECT_EQ(g.bytes[6], 3);
 }
 
 TEST(GuideSource, MenuRecordLayout) {
     BuiltGuide g = Build(
+        "title T\n"
         "menu Functions\n"
         "item Open -> open\n"
         "item Close -> close\n"
@@ -85,7 +86,7 @@ TEST(GuideSource, MenuRecordLayout) {
 }
 
 TEST(GuideSource, RecordsBehindTheHeaderAreStoredXor1A) {
-    BuiltGuide g = Build("short e\nline A -> e\n");
+    BuiltGuide g = Build("title T\nshort e\nline A -> e\n");
     EXPECT_EQ(g.bytes.at(378), 0x1A);      // type word 0
     EXPECT_EQ(g.bytes.at(382), 1 ^ 0x1A);  // one line
     EXPECT_EQ(g.bytes.back(), 0x1A);       // the NUL of the last text
@@ -94,6 +95,7 @@ TEST(GuideSource, RecordsBehindTheHeaderAreStoredXor1A) {
 
 TEST(GuideSource, ShortEntryLayoutAndParents) {
     BuiltGuide g = Build(
+        "title T\n"
         "menu M1\n"
         "item first -> other\n"
         "menu M2\n"
@@ -134,6 +136,7 @@ TEST(GuideSource, ShortEntryLayoutAndParents) {
 
 TEST(GuideSource, LongEntryLayoutChainsAndSeeAlso) {
     BuiltGuide g = Build(
+        "title T\n"
         "short list\n"
         "line a -> a\n"
         "line b -> b\n"
@@ -183,6 +186,7 @@ TEST(GuideSource, LongEntryLayoutChainsAndSeeAlso) {
 
 TEST(GuideSource, NextLinksShareTheParentAndOverridesWin) {
     BuiltGuide g = Build(
+        "title T\n"
         "short top\n"
         "line first -> l1\n"
         "long l1\n"
@@ -217,7 +221,7 @@ TEST(GuideSource, TextsKeepCodesAndTakeEscapesAndSpaceRuns) {
         {"long e\nline ^A1Ex^^ -> text\n", "^A1Ex^^ -> text"},
     };
     for (const Case& c : cases) {
-        BuiltGuide g = Build(c.source);
+        BuiltGuide g = Build("title T\n" + c.source);
         EXPECT_EQ(Bytes{g.bytes}.Text(378 + 26), c.line) << c.source;
     }
 }
@@ -239,6 +243,7 @@ TEST(GuideSource, ErrorsNameTheLine) {
         {"line x\n", "line 1: 'line' outside an entry"},
         {"long a\nnext @x\n", "line 2: bad position '@x'"},
         {"menucount 256\n", "line 1: expected a number from 0 to 255"},
+        {"short a\n", "no title (a guide without a title does not open)"},
     };
     for (const Case& c : cases) {
         BuiltGuide g = BuildGuide(c.source);
@@ -249,7 +254,7 @@ TEST(GuideSource, ErrorsNameTheLine) {
 }
 
 TEST(GuideSource, WithoutMenusTheFirstEntryIsTheRoot) {
-    BuiltGuide g = Build("short main\nline go -> l\nlong l\n");
+    BuiltGuide g = Build("title T\nshort main\nline go -> l\nlong l\n");
     Bytes b{g.bytes};
     EXPECT_EQ(g.entries["main"], 378);
     EXPECT_EQ(b.Long(378 + 10), -1);

@@ -1,0 +1,57 @@
+// Short and long entries: the two entry objects, reading them from their records, their queries and release.
+#pragma once
+#include <stdint.h>
+
+#include "guide/reader.h"
+
+enum : uint16_t { EntryLineLimit = 512 };
+enum : uint8_t { SeeAlsoLimit = 20 };
+enum : int8_t { ShortEntryKind = 0, LongEntryKind = 1, NoEntryKind = -1 };
+
+// Arrays hold line (or reference) i at index i - 1; texts are kept texts, absent (nullptr) reads as empty.
+struct ShortEntryRecord {
+    uint16_t lineCount;
+    int32_t parentPosition;
+    int16_t parentLine;  // counted from 0, -1 none
+    uint16_t parentMenu;
+    uint16_t parentItem;
+    int32_t lineTargets[EntryLineLimit];
+    uint8_t* lineTexts[EntryLineLimit];
+};
+
+struct LongEntryRecord {
+    uint16_t seeAlsoCount;
+    int32_t seeAlsoTargets[SeeAlsoLimit];
+    uint8_t* seeAlsoTexts[SeeAlsoLimit];
+    uint16_t lineCount;
+    int32_t parentPosition;
+    int16_t parentLine;
+    uint16_t parentMenu;
+    uint16_t parentItem;
+    int32_t previousPosition;
+    int32_t nextPosition;
+    uint8_t* lineTexts[EntryLineLimit];
+};
+
+// The viewer's two entry objects, one of each kind for the whole program life.
+extern ShortEntryRecord ShortEntry;
+extern LongEntryRecord LongEntry;
+
+// 0 short, 1 long, -1 no entry (negative position, past the end of the file, or another record type).
+int8_t EntryKindAt(int32_t position);
+// Fill the object from the record at `position`; its previous texts must have been released. An entry of more than
+// 512 lines keeps the first 512; texts the heap cannot hold read as empty.
+void ReadShortEntry(int32_t position, ShortEntryRecord& entry);
+void ReadLongEntry(int32_t position, LongEntryRecord& entry);
+
+// Indexes count from 1; past the count a text is empty and a target -1.
+TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i);
+int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i);
+TextRef LongLineText(const LongEntryRecord& entry, uint16_t i);
+TextRef SeeAlsoText(const LongEntryRecord& entry, uint16_t i);
+int32_t SeeAlsoTarget(const LongEntryRecord& entry, uint16_t i);
+int32_t PreviousEntry(const LongEntryRecord& entry);
+int32_t NextEntry(const LongEntryRecord& entry);
+
+void ReleaseShortEntry(ShortEntryRecord& entry);
+void ReleaseLongEntry(LongEntryRecord& entry);

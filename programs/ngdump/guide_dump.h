@@ -1,0 +1,7 @@
+// The JSON dump of a guide, read through the project's reader: header, menus and every reachable entry.
+#pragma once
+#include <string>
+
+// Opens the guide at `dosPath` on the simulated PC (heap and reader initialised), dumps it and closes it.
+// False when the file is not an acceptable guide.
+bool DumpGuide(const char* dosPath, std::string& json);

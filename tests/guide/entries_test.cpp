@@ -1,0 +1,226 @@
+// Short and long entries: record fields, lines and targets, see-also blocks, limits, heap use and hostile records.
+#include "guide/entries.h"
+#include "guide/guide_file.h"
+#include "runtime/heap.h"
+#include "tests/guide/guide_fixture.h"
+
+namespace {
+
+const char* const Tree =
+    "title Tree\n"
+    "menu Main\n"
+    "item List -> list\n"
+    "item Other -> other\n"
+    "short list\n"
+    "line First -> first\n"
+    "line Second -> second\n"
+    "line Nowhere -> none\n"
+    "long first\n"
+    "line ^BFirst^B entry\n"
+    "line\n"
+    "line \\xFF\\x05five\n"
+    "see Second -> second\n"
+    "see Other -> other\n"
+    "long second\n"
+    "line Second entry\n"
+    "short other\n";
+
+TEST_F(GuideTest, ShortEntryFieldsLinesAndTargets) {
+    BuiltGuide g = OpenBuilt(Tree);
+    ASSERT_EQ(EntryKindAt(g.entries["list"]), ShortEntryKind);
+    ReadShortEntry(g.entries["list"], ShortEntry);
+    EXPECT_EQ(ShortEntry.lineCount, 3);
+    EXPECT_EQ(ShortEntry.parentPosition, -1);
+    EXPECT_EQ(ShortEntry.parentLine, -1);
+    EXPECT_EQ(ShortEntry.parentMenu, 0);
+    EXPECT_EQ(ShortEntry.parentItem, 0);
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 1)), "First");
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 3)), "Nowhere");
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 4)), "");
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 1), g.entries["first"]);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 2), g.entries["second"]);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 3), -1);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 4), -1);
+    ReleaseShortEntry(ShortEntry);
+
+    ReadShortEntry(g.entries["other"], ShortEntry);
+    EXPECT_EQ(ShortEntry.lineCount, 0);
+    EXPECT_EQ(ShortEntry.parentItem, 1);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 1), -1);
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 1)), "");
+    ReleaseShortEntry(ShortEntry);
+}
+
+TEST_F(GuideTest, LongEntryFieldsLinesSeeAlsoAndChain) {
+    BuiltGuide g = OpenBuilt(Tree);
+    ASSERT_EQ(EntryKindAt(g.entries["first"]), LongEntryKind);
+    ReadLongEntry(g.entries["first"], LongEntry);
+    EXPECT_EQ(LongEntry.lineCount, 3);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "^BFirst^B entry");
+    EXPECT_EQ(Str(LongLineText(LongEntry, 2)), "");
+    EXPECT_EQ(Str(LongLineText(LongEntry, 3)), "\xFF\x05" "five");
+    EXPECT_EQ(Str(LongLineText(LongEntry, 4)), "");
+    EXPECT_EQ(LongEntry.parentPosition, g.entries["list"]);
+    EXPECT_EQ(LongEntry.parentLine, 0);
+    EXPECT_EQ(LongEntry.seeAlsoCount, 2);
+    EXPECT_EQ(Str(SeeAlsoText(LongEntry, 1)), "Second");
+    EXPECT_EQ(SeeAlsoTarget(LongEntry, 2), g.entries["other"]);
+    EXPECT_EQ(SeeAlsoTarget(LongEntry, 3), -1);
+    EXPECT_EQ(Str(SeeAlsoText(LongEntry, 3)), "");
+    EXPECT_EQ(PreviousEntry(LongEntry), -1);
+    EXPECT_EQ(NextEntry(LongEntry), g.entries["second"]);
+    ReleaseLongEntry(LongEntry);
+    ReadLongEntry(g.entries["second"], LongEntry);
+    EXPECT_EQ(LongEntry.seeAlsoCount, 0);
+    EXPECT_EQ(LongEntry.parentLine, 1);
+    EXPECT_EQ(PreviousEntry(LongEntry), g.entries["first"]);
+    EXPECT_EQ(NextEntry(LongEntry), -1);
+    ReleaseLongEntry(LongEntry);
+}
+
+TEST_F(GuideTest, SeeAlsoFlagZeroIgnoresBytesBehindTheLines) {
+    BuiltGuide g = Build(Tree);
+    PatchWord(g.bytes, size_t(g.entries["first"]) + 6, 0);
+    Put("GUIDE.NG", g.bytes);
+    ASSERT_TRUE(Open("GUIDE.NG"));
+    ReadLongEntry(g.entries["first"], LongEntry);
+    EXPECT_EQ(LongEntry.seeAlsoCount, 0);
+    EXPECT_EQ(SeeAlsoTarget(LongEntry, 1), -1);
+    ReleaseLongEntry(LongEntry);
+}
+
+TEST_F(GuideTest, ReferencesBeyondTheTwentiethAreSkipped) {
+    std::string source = "title T\nlong e\nline body\n";
+    for (int i = 1; i <= 25; ++i) source += "see Ref " + std::to_string(i) + " -> @" + std::to_string(1000 + i) + "\n";
+    source += "long after\nline behind\n";
+    BuiltGuide g = OpenBuilt(source);
+    ReadLongEntry(378, LongEntry);
+    ASSERT_EQ(LongEntry.seeAlsoCount, 20);
+    for (uint16_t i = 1; i <= 20; ++i) {
+        EXPECT_EQ(SeeAlsoTarget(LongEntry, i), 1000 + i);
+        EXPECT_EQ(Str(SeeAlsoText(LongEntry, i)), "Ref " + std::to_string(i));
+    }
+    EXPECT_EQ(SeeAlsoTarget(LongEntry, 21), -1);
+    ReleaseLongEntry(LongEntry);
+}
+
+TEST_F(GuideTest, LongLinesAreCutAndTheNextLineStartsBehindTheNul) {
+    std::string line(300, 'x');
+    line[0] = 'a';
+    BuiltGuide g = OpenBuilt("title T\nlong e\nline " + line + "\nline next\nshort s\nline " + line + " -> none\nline two -> none\n");
+    ReadLongEntry(378, LongEntry);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "a" + std::string(83, 'x'));
+    EXPECT_EQ(Str(LongLineText(LongEntry, 2)), "next");
+    ReleaseLongEntry(LongEntry);
+    ReadShortEntry(g.entries["s"], ShortEntry);
+    EXPECT_EQ(ShortLineText(ShortEntry, 1).Length(), 84);
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 2)), "two");
+    ReleaseShortEntry(ShortEntry);
+}
+
+TEST_F(GuideTest, EntryKindOfEveryKindOfPosition) {
+    BuiltGuide g = Build(Tree);
+    std::vector<uint8_t> bytes = g.bytes;
+    size_t bogus = bytes.size();
+    bytes.resize(bogus + 26, 0x1A);
+    PatchWord(bytes, bogus, 5);
+    Put("GUIDE.NG", bytes);
+    ASSERT_TRUE(Open("GUIDE.NG"));
+    struct Case {
+        int32_t position;
+        int8_t kind;
+    };
+    const Case cases[] = {
+        {g.entries["list"], 0}, {g.entries["first"], 1}, {g.menus[0], -1},
+        {-1, -1},               {INT32_MIN, -1},         {int32_t(bogus), -1},
+        {int32_t(bytes.size()), -1}, {int32_t(bytes.size()) + 100, -1}, {INT32_MAX, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EntryKindAt(c.position), c.kind) << c.position;
+}
+
+TEST_F(GuideTest, EntriesOfMoreThan512LinesKeepTheFirst512) {
+    std::string source = "title T\nshort s\n";
+    for (int i = 1; i <= 600; ++i) source += "line S" + std::to_string(i) + " -> @" + std::to_string(i) + "\n";
+    source += "long l\n";
+    for (int i = 1; i <= 600; ++i) source += "line L" + std::to_string(i) + "\n";
+    source += "see Found -> @77\n";
+    BuiltGuide g = OpenBuilt(source);
+    ReadShortEntry(g.entries["s"], ShortEntry);
+    ASSERT_EQ(ShortEntry.lineCount, 512);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 512), 512);
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 1)), "S1");
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 512)), "S512");
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 513), -1);
+    ReleaseShortEntry(ShortEntry);
+    ReadLongEntry(g.entries["l"], LongEntry);
+    ASSERT_EQ(LongEntry.lineCount, 512);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 2)), "L2");
+    ASSERT_EQ(LongEntry.seeAlsoCount, 1);
+    EXPECT_EQ(Str(SeeAlsoText(LongEntry, 1)), "Found");
+    EXPECT_EQ(SeeAlsoTarget(LongEntry, 1), 77);
+    ReleaseLongEntry(LongEntry);
+}
+
+TEST_F(GuideTest, TextsTheHeapCannotHoldReadAsEmpty) {
+    std::string source = "title T\nlong l\n";
+    for (int i = 1; i <= 400; ++i) source += "line " + std::string(80, char('a' + i % 26)) + "\n";
+    source += "see Reference -> @1\n";
+    BuiltGuide g = OpenBuilt(source);
+    uint16_t free = FreeHeapBytes();
+    ReadLongEntry(378, LongEntry);
+    EXPECT_EQ(LongEntry.lineCount, 400);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), std::string(80, 'b'));
+    EXPECT_EQ(Str(LongLineText(LongEntry, 400)), "");
+    EXPECT_EQ(SeeAlsoTarget(LongEntry, 1), 1);
+    EXPECT_LT(LargestFreeBlock(), 81);
+    ReleaseLongEntry(LongEntry);
+    EXPECT_EQ(FreeHeapBytes(), free);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "");  // released texts are gone, not dangling
+}
+
+TEST_F(GuideTest, ReleasingGivesEveryBlockBack) {
+    BuiltGuide g = OpenBuilt(Tree);
+    uint16_t free = FreeHeapBytes();
+    for (int round = 0; round < 3; ++round) {
+        ReadShortEntry(g.entries["list"], ShortEntry);
+        EXPECT_LT(FreeHeapBytes(), free);
+        ReleaseShortEntry(ShortEntry);
+        ReadLongEntry(g.entries["first"], LongEntry);
+        ReleaseLongEntry(LongEntry);
+        ReleaseLongEntry(LongEntry);  // a second release finds nothing left to give back
+        EXPECT_EQ(FreeHeapBytes(), free);
+    }
+}
+
+TEST_F(GuideTest, HostileCountsAndTruncatedRecordsEndCleanly) {
+    BuiltGuide g = Build(Tree);
+    std::vector<uint8_t> bytes = g.bytes;
+    PatchWord(bytes, size_t(g.entries["first"]) + 4, 0xFFFF);  // 65535 lines in a record of three
+    PatchWord(bytes, size_t(g.entries["list"]) + 4, 0xFFFF);
+    Put("GUIDE.NG", bytes);
+    ASSERT_TRUE(Open("GUIDE.NG"));
+    ReadLongEntry(g.entries["first"], LongEntry);
+    EXPECT_EQ(LongEntry.lineCount, 512);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "^BFirst^B entry");
+    ReleaseLongEntry(LongEntry);
+    ReadShortEntry(g.entries["list"], ShortEntry);
+    EXPECT_EQ(ShortEntry.lineCount, 512);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 1), g.entries["first"]);
+    EXPECT_EQ(Str(ShortLineText(ShortEntry, 512)), "");
+    ReleaseShortEntry(ShortEntry);
+
+    // A record cut off by the end of the file: everything missing reads as zero.
+    std::vector<uint8_t> cut(g.bytes.begin(), g.bytes.begin() + g.entries["second"] + 8);
+    PatchWord(cut, size_t(g.entries["second"]) + 6, 1);
+    Put("CUT.NG", cut);
+    CloseGuide();
+    ASSERT_TRUE(Open("CUT.NG"));
+    ReadLongEntry(g.entries["second"], LongEntry);
+    EXPECT_EQ(LongEntry.lineCount, 1);
+    EXPECT_EQ(LongEntry.parentPosition, 0);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "");
+    EXPECT_EQ(LongEntry.seeAlsoCount, 0);
+    ReleaseLongEntry(LongEntry);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The JSON dump: layout, code page 437 texts, which entries are listed, and the ngdump program's exit codes.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "programs/ngdump/guide_dump.h"
+#include "runtime/heap.h"
+#include "tests/guide/guide_fixture.h"
+
+namespace {
+
+class DumpTest : public GuideTest {
+protected:
+    std::string DumpOf(const std::string& source, BuiltGuide* built = nullptr) {
+        BuiltGuide g = Build(source);
+        if (built) *built = g;
+        Put("GUIDE.NG", g.bytes);
+        std::string json;
+        EXPECT_TRUE(DumpGuide("C:\\GUIDE.NG", json));
+        return json;
+    }
+};
+
+// `pattern` with each {label} replaced by that entry's position.
+std::string WithPositions(std::string pattern, const BuiltGuide& g) {
+    for (const auto& e : g.entries) {
+        std::string key = "{" + e.first + "}";
+        for (size_t at = pattern.find(key); at != std::string::npos; at = pattern.find(key))
+            pattern.replace(at, key.size(), std::to_string(e.second));
+    }
+    return pattern;
+}
+
+TEST_F(DumpTest, WholeGuide) {
+    BuiltGuide g;
+    std::string json = DumpOf(
+        "title Dump \"test\"\n"
+        "credit back\\\\slash\n"
+        "credit \\x80\\xFF\\x01\n"
+        "menu Main\n"
+        "item List -> list\n"
+        "item Gone -> none\n"
+        "short list\n"
+        "line One -> one\n"
+        "line Two -> two\n"
+        "long one\n"
+        "line ^Bbold^B \\xC4\\xFF\\x05x\n"
+        "see Two -> two\n"
+        "long two\n"
+        "line second\n",
+        &g);
+    EXPECT_EQ(json, WithPositions(
+              "{\n"
+              "  \"title\": \"Dump \\\"test\\\"\",\n"
+              "  \"credits\": [\"back\\\\slash\", \"\xC3\x87\xC2\xA0\\u0001\", \"\", \"\", \"\"],\n"
+              "  \"menus\": [\n"
+              "    {\"title\": \"Main\", \"items\": [{\"text\": \"List\", \"target\": {list}}, {\"text\": \"Gone\", \"target\": -1}]}\n"
+              "  ],\n"
+              "  \"entries\": [\n"
+              "    {\"position\": {list}, \"kind\": \"short\", \"lines\": [\"One\", \"Two\"], \"targets\": [{one}, {two}], "
+              "\"parent\": {\"position\": -1, \"line\": -1, \"menu\": 0, \"item\": 0}},\n"
+              "    {\"position\": {one}, \"kind\": \"long\", \"lines\": [\"^Bbold^B \xE2\x94\x80\xC2\xA0\\u0005x\"], "
+              "\"seeAlso\": [{\"text\": \"Two\", \"target\": {two}}], \"previous\": -1, \"next\": {two}, "
+              "\"parent\": {\"position\": {list}, \"line\": 0, \"menu\": 0, \"item\": 0}},\n"
+              "    {\"position\": {two}, \"kind\": \"long\", \"lines\": [\"second\"], \"seeAlso\": [], \"previous\": {one}, "
+              "\"next\": -1, \"parent\": {\"position\": {list}, \"line\": 1, \"menu\": 0, \"item\": 0}}\n"
+              "  ]\n"
+              "}\n", g));
+}
+
+TEST_F(DumpTest, ListsReachableEntriesOnceInPositionOrder) {
+    struct Case {
+        std::string source;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        // Without menus the walk starts at the first record; unreachable entries are left out.
+        {"title T\nshort a\nline x -> c\nlong b\nlong c\n", {"a", "c"}},
+        // A previous/next cycle and self-references are followed once.
+        {"title T\nlong a\nnext b\nprevious b\nsee self -> a\nlong b\nnext a\nprevious a\n", {"a", "b"}},
+        // Dangling positions (past the end, inside a record, negative) are no entries.
+        {"title T\nmenu M\nitem x -> @99999\nitem y -> @380\nitem z -> @-7\nitem w -> b\nlong a\nlong b\n", {"b"}},
+        // Targets found through see-also references, and menus listed in order of the walk, not of the file.
+        {"title T\nmenu M\nitem x -> c\nlong a\nlong b\nlong c\nsee a -> a\n", {"a", "c"}},
+    };
+    for (const Case& c : cases) {
+        BuiltGuide g;
+        std::string json = DumpOf(c.source, &g);
+        for (const auto& e : g.entries) {
+            bool listed = false;
+            for (const std::string& l : c.listed) listed = listed || l == e.first;
+            std::string object = "\n    {\"position\": " + std::to_string(e.second) + ",";
+            size_t found = json.find(object);
+            EXPECT_EQ(found != std::string::npos, listed) << c.source << " entry " << e.first;
+            if (listed) {
+                EXPECT_EQ(json.find(object, found + 1), std::string::npos);
+            }
+        }
+        std::vector<int32_t> positions;
+        for (size_t at = json.find("\n    {\"position\": "); at != std::string::npos;
+             at = json.find("\n    {\"position\": ", at + 1))
+            positions.push_back(std::atoi(json.c_str() + at + 18));
+        for (size_t i = 1; i < positions.size(); ++i) EXPECT_LT(positions[i - 1], positions[i]) << c.source;
+        EXPECT_EQ(positions.size(), c.listed.size()) << c.source;
+    }
+}
+
+TEST_F(DumpTest, EmptyGuide) {
+    EXPECT_EQ(DumpOf("title Empty\n"),
+              "{\n  \"title\": \"Empty\",\n  \"credits\": [\"\", \"\", \"\", \"\", \"\"],\n  \"menus\": [],\n"
+              "  \"entries\": []\n}\n");
+}
+
+TEST_F(DumpTest, NotAGuide) {
+    Put("GUIDE.NG", std::vector<uint8_t>(500, 'N'));
+    std::string json = "unchanged";
+    EXPECT_FALSE(DumpGuide("C:\\GUIDE.NG", json));
+    EXPECT_EQ(json, "unchanged");
+}
+
+// Runs ngdump on a host file; returns the exit code and fills standard output and standard error.
+int RunNgdump(const std::string& path, std::string& out, std::string& err) {
+    std::string outFile = path + ".out", errFile = path + ".err";
+    std::string command = std::string(NGDUMP_PATH) + " '" + path + "' >'" + outFile + "' 2>'" + errFile + "'";
+    int status = std::system(command.c_str());
+    std::stringstream o, e;
+    o << std::ifstream(outFile).rdbuf();
+    e << std::ifstream(errFile).rdbuf();
+    out = o.str();
+    err = e.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DumpTest, ProgramWritesTheDumpOrOneLineOfError) {
+    const std::string source = "title Program\nmenu M\nitem a -> a\nlong a\nline text\n";
+    std::string json = DumpOf(source);
+    std::string good = Put("a guide with a long name.ng", Build(source).bytes);
+    std::string bad = Put("BAD.NG", std::vector<uint8_t>(100, 0));
+    std::string out, err;
+    EXPECT_EQ(RunNgdump(good, out, err), 0);
+    EXPECT_EQ(out, json);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(RunNgdump(bad, out, err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "ngdump: " + bad + ": not a guide file\n");
+    EXPECT_EQ(RunNgdump(folder_ + "/missing.ng", out, err), 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+}
+
+}  // namespace
