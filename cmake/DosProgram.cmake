@@ -1,0 +1,98 @@
+# Building real-mode DOS programs (small-model MZ executables) from the same source tree as the host build.
+#
+#   add_dos_program(<name> OUTPUT <FILE.EXE> SOURCES <src>... [KERNEL_SOURCES <src>...])
+#
+# compiles every source (.cpp or .S, paths relative to the calling CMakeLists) with g++ -m16 for real mode (no host
+# flags, no sanitizers), links them with the DOS start-up and machine seam of platform/dos and writes
+# ${DOS_OUTPUT_DIRECTORY}/<FILE.EXE>. Every build prints the program's size report; a code or data segment over
+# 64 KiB fails it. The target <name> builds with `all`; its property DOS_EXECUTABLE holds the file's path, e.g.
+# $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line.
+#
+# Memory image (cmake/dos_program.ld): CS:0 starts with the kernel region, then ResidentBoundary (paragraph
+# aligned), then the rest of the code; DS = SS is the next paragraph after the code and holds the data, bss, the
+# 5,096-byte stack and the 25,600-byte heap. The kernel region holds the .text of KERNEL_SOURCES and every section
+# named .kernel or .kernel.* of any source (for data that has to stay resident, reached through CS). A function in
+# section .boundary starts exactly at ResidentBoundary. Sources compile with QUORVA_DOS defined.
+include_guard(GLOBAL)
+
+find_program(DOS_CXX NAMES g++ REQUIRED)
+find_program(DOS_LD NAMES ld REQUIRED)
+find_program(DOS_OBJCOPY NAMES objcopy REQUIRED)
+find_program(DOS_NM NAMES nm REQUIRED)
+
+set(DOS_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dos CACHE PATH "Where the DOS programs are written")
+set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dos_program.ld)
+set(DOS_COMPILE_FLAGS
+  -m16 -march=i386 -std=c++17 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -fno-unwind-tables -nostdlib -Os -mregparm=3 -fomit-frame-pointer -fno-pic -fno-pie -fno-stack-protector
+  -fno-threadsafe-statics -fno-use-cxa-atexit -fno-builtin -fno-tree-loop-distribute-patterns -ffunction-sections
+  -fdata-sections -fno-delete-null-pointer-checks --param=min-pagesize=0 -mpreferred-stack-boundary=2
+  -Wall -Wextra -DQUORVA_DOS=1 -I${PROJECT_SOURCE_DIR})
+# The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
+set(DOS_BASE_SOURCES
+  ${PROJECT_SOURCE_DIR}/platform/dos/start.S
+  ${PROJECT_SOURCE_DIR}/platform/dos/interrupt_call.S
+  ${PROJECT_SOURCE_DIR}/platform/dos/machine.cpp
+  ${PROJECT_SOURCE_DIR}/platform/dos/abi.cpp)
+
+add_executable(mzimage ${CMAKE_CURRENT_LIST_DIR}/mzimage/main.cpp ${CMAKE_CURRENT_LIST_DIR}/mzimage/mz_image.cpp)
+
+# Compiles one source into `object` (a path) for program `name`.
+function(_dos_compile name source object)
+  get_filename_component(directory ${object} DIRECTORY)
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${source})
+  add_custom_command(
+    OUTPUT ${object}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
+    COMMAND ${DOS_CXX} ${DOS_COMPILE_FLAGS} -MD -MF ${object}.d -MT ${object} -c ${source} -o ${object}
+    DEPENDS ${source}
+    DEPFILE ${object}.d
+    COMMENT "DOS ${name}: ${shown}"
+    VERBATIM)
+endfunction()
+
+function(add_dos_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 DOS "" "OUTPUT" "SOURCES;KERNEL_SOURCES")
+  if(NOT DOS_OUTPUT OR NOT DOS_SOURCES)
+    message(FATAL_ERROR "add_dos_program(${name}): OUTPUT and SOURCES are required")
+  endif()
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.dos)
+  set(objects "")
+  foreach(kind IN ITEMS KERNEL PLAIN)
+    if(kind STREQUAL KERNEL)
+      set(list ${DOS_KERNEL_SOURCES})
+      set(suffix .kernel.o)
+    else()
+      set(list ${DOS_SOURCES} ${DOS_BASE_SOURCES})
+      set(suffix .o)
+    endif()
+    foreach(source IN LISTS list)
+      get_filename_component(source ${source} ABSOLUTE)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      set(object ${work}/${relative}${suffix})
+      _dos_compile(${name} ${source} ${object})
+      list(APPEND objects ${object})
+    endforeach()
+  endforeach()
+
+  set(elf ${work}/${name}.elf)
+  set(image ${work}/${name}.bin)
+  set(symbols ${work}/${name}.sym)
+  set(exe ${DOS_OUTPUT_DIRECTORY}/${DOS_OUTPUT})
+  add_custom_command(
+    OUTPUT ${exe} ${elf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIRECTORY}
+    COMMAND ${DOS_LD} -m elf_i386 -nostdlib -z noexecstack --no-warn-rwx-segments --no-check-sections
+            --gc-sections -T ${DOS_LINKER_SCRIPT} -Map=${work}/${name}.map -o ${elf} ${objects}
+    COMMAND ${DOS_OBJCOPY} -O binary ${elf} ${image}
+    COMMAND ${DOS_NM} ${elf} > ${symbols}
+    COMMAND mzimage ${DOS_OUTPUT} ${image} ${symbols} ${exe}
+    DEPENDS ${objects} ${DOS_LINKER_SCRIPT} mzimage
+    COMMENT "DOS ${name}: linking ${DOS_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${name} ALL
+    COMMAND mzimage --report ${DOS_OUTPUT} ${symbols}
+    DEPENDS ${exe}
+    VERBATIM)
+  set_target_properties(${name} PROPERTIES DOS_EXECUTABLE ${exe})
+endfunction()
