@@ -19,6 +19,7 @@ SECTIONS
         . = ALIGN(16);
         __code_end = .;
     }
+    __code_paragraphs = __code_end / 16;
 
     .data 0 : AT(__code_end) {
         __data_start = .;

@@ -1,0 +1,32 @@
+// What the DOS build gives the run time: the heap placed by the linker script after the stack, and the far
+// addresses of the run time's vector handlers in the code segment.
+#include "platform/runtime_platform.h"
+
+#include "platform/dos/segments.h"
+#include "runtime/console.h"
+#include "runtime/program.h"
+
+extern "C" {
+extern uint8_t __heap_start[];
+void DivideErrorEntry();
+void BreakEntry();
+void CriticalErrorEntry();
+
+// Called by DivideErrorEntry on the program's own stack and data segment.
+[[noreturn]] void DivideErrorExit() {
+    WriteLine("Division by zero");
+    ExitProgram(200);
+}
+}
+
+uint8_t* PlatformHeapArea() { return __heap_start; }
+
+FarPointer PlatformRuntimeHandler(uint8_t vector) {
+    switch (vector) {
+    case 0x00: return MakeFar(CodeSegment(), CodeOffset(DivideErrorEntry));
+    case 0x1B:
+    case 0x23: return MakeFar(CodeSegment(), CodeOffset(BreakEntry));
+    case 0x24: return MakeFar(CodeSegment(), CodeOffset(CriticalErrorEntry));
+    default: return FarPointer{0, 0};
+    }
+}
