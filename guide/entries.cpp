@@ -10,7 +10,7 @@ namespace {
 
 enum : uint16_t { RecordHeaderSize = 26, ItemSize = 6 };
 
-uint8_t* ReadKeptText() {
+uint16_t ReadKeptText() {
     char chars[GuideTextLimit];
     return KeepText(chars, ReadTextInto(chars, GuideTextLimit));
 }
@@ -75,7 +75,7 @@ void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
 }
 
 TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i) {
-    return KeptText(i >= 1 && i <= entry.lineCount ? entry.lineTexts[i - 1] : nullptr);
+    return KeptText(i >= 1 && i <= entry.lineCount ? entry.lineTexts[i - 1] : NoKeptText);
 }
 
 int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i) {
@@ -83,11 +83,11 @@ int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i) {
 }
 
 TextRef LongLineText(const LongEntryRecord& entry, uint16_t i) {
-    return KeptText(i >= 1 && i <= entry.lineCount ? entry.lineTexts[i - 1] : nullptr);
+    return KeptText(i >= 1 && i <= entry.lineCount ? entry.lineTexts[i - 1] : NoKeptText);
 }
 
 TextRef SeeAlsoText(const LongEntryRecord& entry, uint16_t i) {
-    return KeptText(i >= 1 && i <= entry.seeAlsoCount ? entry.seeAlsoTexts[i - 1] : nullptr);
+    return KeptText(i >= 1 && i <= entry.seeAlsoCount ? entry.seeAlsoTexts[i - 1] : NoKeptText);
 }
 
 int32_t SeeAlsoTarget(const LongEntryRecord& entry, uint16_t i) {

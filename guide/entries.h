@@ -8,7 +8,7 @@ enum : uint16_t { EntryLineLimit = 512 };
 enum : uint8_t { SeeAlsoLimit = 20 };
 enum : int8_t { ShortEntryKind = 0, LongEntryKind = 1, NoEntryKind = -1 };
 
-// Arrays hold line (or reference) i at index i - 1; texts are kept texts, absent (nullptr) reads as empty.
+// Arrays hold line (or reference) i at index i - 1; texts are kept texts (guide/kept_text.h), 0 absent and empty.
 struct ShortEntryRecord {
     uint16_t lineCount;
     int32_t parentPosition;
@@ -16,13 +16,13 @@ struct ShortEntryRecord {
     uint16_t parentMenu;
     uint16_t parentItem;
     int32_t lineTargets[EntryLineLimit];
-    uint8_t* lineTexts[EntryLineLimit];
+    uint16_t lineTexts[EntryLineLimit];
 };
 
 struct LongEntryRecord {
     uint16_t seeAlsoCount;
     int32_t seeAlsoTargets[SeeAlsoLimit];
-    uint8_t* seeAlsoTexts[SeeAlsoLimit];
+    uint16_t seeAlsoTexts[SeeAlsoLimit];
     uint16_t lineCount;
     int32_t parentPosition;
     int16_t parentLine;
@@ -30,7 +30,7 @@ struct LongEntryRecord {
     uint16_t parentItem;
     int32_t previousPosition;
     int32_t nextPosition;
-    uint8_t* lineTexts[EntryLineLimit];
+    uint16_t lineTexts[EntryLineLimit];
 };
 
 // The viewer's two entry objects, one of each kind for the whole program life.

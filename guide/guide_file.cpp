@@ -61,7 +61,7 @@ void ScanMenus() {
 void InitGuideReader() {
     GuideFileRecord& g = GuideFile;
     for (unsigned b = 0; b < 256; ++b) g.decodeTable[b] = uint8_t(b ^ 0x1A);
-    for (uint8_t i = 0; i < GuideCreditCount; ++i) g.credits[i] = nullptr;
+    for (uint8_t i = 0; i < GuideCreditCount; ++i) g.credits[i] = NoKeptText;
     g.file.Handle = NoHandle;
     g.title.length = 0;
     g.menuCount = 0;
@@ -133,7 +133,7 @@ void CloseGuide() {
 int32_t GuideHeaderSize() { return GuideWindowSize; }
 
 TextRef GuideCredit(uint8_t i) {
-    return KeptText(i >= 1 && i <= GuideCreditCount ? GuideFile.credits[i - 1] : nullptr);
+    return KeptText(i >= 1 && i <= GuideCreditCount ? GuideFile.credits[i - 1] : NoKeptText);
 }
 
 int32_t GuideMenuPosition(uint8_t i) {

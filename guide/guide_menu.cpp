@@ -23,7 +23,7 @@ int32_t MenuItemTarget(const GuideMenuRecord& menu, uint16_t j) {
 }
 
 TextRef MenuItemText(const GuideMenuRecord& menu, uint16_t j) {
-    return KeptText(j >= 1 && j <= menu.itemCount ? menu.itemTexts[j - 1] : nullptr);
+    return KeptText(j >= 1 && j <= menu.itemCount ? menu.itemTexts[j - 1] : NoKeptText);
 }
 
 void ReleaseMenu(GuideMenuRecord& menu) {

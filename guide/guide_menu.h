@@ -11,7 +11,7 @@ struct GuideMenuRecord {
     uint16_t itemCount;
     GuideText title;
     int32_t itemTargets[MenuItemLimit];
-    uint8_t* itemTexts[MenuItemLimit];  // kept texts; absent is nullptr
+    uint16_t itemTexts[MenuItemLimit];  // kept texts (guide/kept_text.h); 0 absent
 };
 
 // Fills `menu` from the menu record at `position`; its previous item texts must have been released.

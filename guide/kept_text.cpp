@@ -4,24 +4,29 @@
 #include "runtime/heap.h"
 
 namespace {
-const uint8_t EmptyText = 0;
-}
 
-uint8_t* KeepText(const char* chars, uint8_t count) {
-    if (count == 0) return nullptr;
+const uint8_t EmptyText = 0;
+
+uint8_t* Block(KeptTextHandle text) { return static_cast<uint8_t*>(HeapBase()) + (text - 1); }
+
+}  // namespace
+
+KeptTextHandle KeepText(const char* chars, uint8_t count) {
+    if (count == 0) return NoKeptText;
     uint16_t bytes = uint16_t(count + 1);
-    if (LargestFreeBlock() < bytes) return nullptr;
+    if (LargestFreeBlock() < bytes) return NoKeptText;
     uint8_t* block = static_cast<uint8_t*>(Allocate(bytes));
-    if (block == nullptr) return nullptr;
+    if (block == nullptr) return NoKeptText;
     block[0] = count;
     for (uint8_t i = 0; i < count; ++i) block[i + 1] = uint8_t(chars[i]);
-    return block;
+    return KeptTextHandle(block - static_cast<uint8_t*>(HeapBase()) + 1);
 }
 
-void ReleaseText(uint8_t*& text) {
-    if (text == nullptr) return;
-    Release(text, uint16_t(text[0] + 1));
-    text = nullptr;
+void ReleaseText(KeptTextHandle& text) {
+    if (text == NoKeptText) return;
+    uint8_t* block = Block(text);
+    Release(block, uint16_t(block[0] + 1));
+    text = NoKeptText;
 }
 
-TextRef KeptText(const uint8_t* text) { return TextRef(text != nullptr ? text : &EmptyText); }
+TextRef KeptText(KeptTextHandle text) { return TextRef(text != NoKeptText ? Block(text) : &EmptyText); }

@@ -19,7 +19,7 @@ struct GuideFileRecord {
     bool mustRefill;                  // the buffer does not hold the window
     int32_t fileSize;                 // bytes at and past it read as NUL
     GuideText title;                  // empty: no guide is open
-    uint8_t* credits[GuideCreditCount];     // kept texts; absent is nullptr
+    uint16_t credits[GuideCreditCount];     // kept texts (guide/kept_text.h); 0 absent
     uint8_t menuCount;
     int32_t menuPositions[GuideMenuLimit];  // menu i at index i - 1
     uint8_t decodeTable[256];
