@@ -23,9 +23,17 @@ void ApplyFlags(const ScriptedKey& key) {
 // AH=00h/01h report what an 84-key keyboard can give: grey-key E0h characters become 00h.
 uint16_t Standard(uint16_t code) { return (code & 0xFF) == 0xE0 && (code >> 8) ? uint16_t(code & 0xFF00) : code; }
 
+// Asks the live source, if any, for one more key into the queue.
+bool Fetch(bool wait) {
+    uint16_t code = 0;
+    if (!Pc.keySource || !Pc.keySource(wait, code)) return false;
+    Pc.keys.push_back(ScriptedKey{code, -1});
+    return true;
+}
+
 void Peek(Registers& r, bool enhanced) {
-    if (Pc.keys.empty()) {
-        if (++Pc.emptyPolls >= EmptyPollLimit) throw KeyScriptEnded();
+    if (Pc.keys.empty() && !Fetch(false)) {
+        if (!Pc.keySource && ++Pc.emptyPolls >= EmptyPollLimit) throw KeyScriptEnded();
         r.flags |= ZeroFlag;
         return;
     }
@@ -35,7 +43,7 @@ void Peek(Registers& r, bool enhanced) {
 }
 
 void Read(Registers& r, bool enhanced) {
-    if (Pc.keys.empty()) throw KeyScriptEnded();
+    if (Pc.keys.empty() && !Fetch(true)) throw KeyScriptEnded();
     Pc.emptyPolls = 0;
     ScriptedKey key = Pc.keys.front();
     Pc.keys.pop_front();
@@ -106,6 +114,7 @@ void QueueText(const std::string& text) {
 }
 
 size_t QueuedKeys() { return Pc.keys.size(); }
+void SetKeySource(KeySource source) { Pc.keySource = std::move(source); }
 void SetKeyboardFlags(uint8_t flags) { PokeByte(0x40, FlagsByte, flags); }
 
 }  // namespace SimulatedPc

@@ -40,6 +40,7 @@ struct PcState {
     bool interruptsEnabled;
     // keyboard
     std::deque<ScriptedKey> keys;
+    KeySource keySource;
     uint32_t emptyPolls;
     // ports
     uint8_t crtcIndex[2];

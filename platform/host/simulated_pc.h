@@ -111,6 +111,11 @@ uint16_t AltKey(char letter);  // Alt + letter or digit
 void QueueKey(uint16_t code, int flags = -1);
 void QueueText(const std::string& text);  // one key per character
 size_t QueuedKeys();
+// A live source of keys (a terminal) asked when the queue is empty: with `wait` it may block until a key comes;
+// without, it answers at once. It returns false when it has no key (waiting: the program ends with KeyScriptEnded).
+// While a source is set, polling an empty queue never ends the run. An empty source removes it; Reset too.
+using KeySource = std::function<bool(bool wait, uint16_t& code)>;
+void SetKeySource(KeySource source);
 void SetKeyboardFlags(uint8_t flags);  // 40h:17h now
 
 // Time: the BIOS tick count at 40h:6Ch. It advances by one for every AccessesPerTick seam accesses (interrupt calls,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
+#include <vector>
 #include "platform/host/simulated_pc.h"
 #include "platform/machine.h"
 #include "tests/support/temp_folder.h"
@@ -305,6 +306,30 @@ TEST(SimulatedKeyboard, KeysComeInOrderWithTheirFlags) {
 TEST(SimulatedKeyboard, PollingForeverForAKeyEndsTheScript) {
     Reset(Config{});
     EXPECT_THROW(for (;;) Call(0x16, 0x0100), KeyScriptEnded);
+}
+
+TEST(SimulatedKeyboard, LiveSourceFeedsKeysWhenTheQueueIsEmpty) {
+    Reset(Config{});
+    std::vector<uint16_t> typed = {KeyF1, KeyEsc};
+    std::vector<bool> waits;
+    SetKeySource([&](bool wait, uint16_t& code) {
+        waits.push_back(wait);
+        if (!wait || typed.empty()) return false;
+        code = typed.front();
+        typed.erase(typed.begin());
+        return true;
+    });
+    QueueKey(KeyEnter);
+    EXPECT_EQ(Call(0x16, 0x1000).ax, KeyEnter);
+    for (int i = 0; i < 200000; ++i) ASSERT_TRUE(Call(0x16, 0x1100).flags & ZeroFlag);
+    EXPECT_EQ(Call(0x16, 0x1000).ax, KeyF1);
+    EXPECT_EQ(Call(0x16, 0x0000).ax, KeyEsc);
+    EXPECT_THROW(Call(0x16, 0x1000), KeyScriptEnded);
+    EXPECT_EQ(waits.size(), 200003u);
+    EXPECT_FALSE(waits.front());
+    EXPECT_TRUE(waits.back());
+    SetKeySource(nullptr);
+    EXPECT_THROW(Call(0x16, 0x1000), KeyScriptEnded);
 }
 
 TEST(SimulatedKeyboard, KeyWordsOfCharactersAndAltKeys) {
