@@ -14,11 +14,15 @@
 # named .kernel or .kernel.* of any source (for data that has to stay resident, reached through CS). A function in
 # section .boundary starts exactly at ResidentBoundary. Sources compile with QUORVA_DOS defined.
 include_guard(GLOBAL)
+get_filename_component(DOS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 find_program(DOS_CXX NAMES g++ REQUIRED)
 find_program(DOS_LD NAMES ld REQUIRED)
 find_program(DOS_OBJCOPY NAMES objcopy REQUIRED)
 find_program(DOS_NM NAMES nm REQUIRED)
+# The DOSBox tests and the build's own tests are Python scripts; Debian's python3 first.
+find_program(DOS_TEST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(DOS_TEST_PYTHON NAMES python3 REQUIRED)
 
 set(DOS_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dos CACHE PATH "Where the DOS programs are written")
 set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/dos_program.ld)
@@ -27,20 +31,20 @@ set(DOS_COMPILE_FLAGS
   -fno-unwind-tables -nostdlib -Os -mregparm=3 -fomit-frame-pointer -fno-pic -fno-pie -fno-stack-protector
   -fno-threadsafe-statics -fno-use-cxa-atexit -fno-builtin -fno-tree-loop-distribute-patterns -ffunction-sections
   -fdata-sections -fno-delete-null-pointer-checks --param=min-pagesize=0 -mpreferred-stack-boundary=2
-  -Wall -Wextra -DQUORVA_DOS=1 -I${PROJECT_SOURCE_DIR})
+  -Wall -Wextra -DQUORVA_DOS=1 -I${DOS_SOURCE_ROOT})
 # The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
 set(DOS_BASE_SOURCES
-  ${PROJECT_SOURCE_DIR}/platform/dos/start.S
-  ${PROJECT_SOURCE_DIR}/platform/dos/interrupt_call.S
-  ${PROJECT_SOURCE_DIR}/platform/dos/machine.cpp
-  ${PROJECT_SOURCE_DIR}/platform/dos/abi.cpp)
+  ${DOS_SOURCE_ROOT}/platform/dos/start.S
+  ${DOS_SOURCE_ROOT}/platform/dos/interrupt_call.S
+  ${DOS_SOURCE_ROOT}/platform/dos/machine.cpp
+  ${DOS_SOURCE_ROOT}/platform/dos/abi.cpp)
 
 add_executable(mzimage ${CMAKE_CURRENT_LIST_DIR}/mzimage/main.cpp ${CMAKE_CURRENT_LIST_DIR}/mzimage/mz_image.cpp)
 
 # Compiles one source into `object` (a path) for program `name`.
 function(_dos_compile name source object)
   get_filename_component(directory ${object} DIRECTORY)
-  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${source})
+  file(RELATIVE_PATH shown ${DOS_SOURCE_ROOT} ${source})
   add_custom_command(
     OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${directory}
@@ -68,7 +72,7 @@ function(add_dos_program name)
     endif()
     foreach(source IN LISTS list)
       get_filename_component(source ${source} ABSOLUTE)
-      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      file(RELATIVE_PATH relative ${DOS_SOURCE_ROOT} ${source})
       set(object ${work}/${relative}${suffix})
       _dos_compile(${name} ${source} ${object})
       list(APPEND objects ${object})
