@@ -1,0 +1,175 @@
+// The lookup of the word under the cursor and the "Search..." dialog: wrap order, case, raw texts, centring, tone.
+#include "tests/viewer/viewer_fixture.h"
+#include "screen/video.h"
+#include "startup/popup_entry.h"
+#include "viewer/settings.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+std::string ShortEntrySource(const std::vector<std::string>& lines) {
+    std::string source = "title Search\nshort top\n";
+    for (const std::string& line : lines) source += "line " + line + " -> none\n";
+    return source;
+}
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("entry line " + std::to_string(i));
+    return lines;
+}
+
+bool ToneSounded() {
+    for (const SimulatedPc::SpeakerEvent& e : SimulatedPc::SpeakerLog()) {
+        if (e.hertz == 1000) return true;
+    }
+    return false;
+}
+
+class SearchBench : public ViewerBench {
+protected:
+    // Puts `word` at the start of the interrupted program's cursor row, the cursor on its first letter.
+    void BootWithWordAtCursor(const std::string& word, SimulatedPc::Config config = {}) {
+        Boot(config);
+        uint16_t segment = uint16_t(VideoState.Screen.Segment);
+        for (size_t i = 0; i < word.size(); ++i)
+            SimulatedPc::PokeByte(segment, uint16_t((config.cursorRow * 80 + i) * 2), uint8_t(word[i]));
+    }
+    // Keys that open the dialog from the bar with the focus on Expand, type `word` and search.
+    Keys Search(const std::string& word) {
+        Keys keys = {Right, Enter};
+        for (char c : word) keys.push_back(SimulatedPc::KeyFor(c));
+        keys.push_back(Enter);
+        return keys;
+    }
+    Keys Downs(int count) { return Keys(size_t(count), Down); }
+};
+
+}  // namespace
+
+TEST_F(SearchBench, StartsBelowTheHighlightWrapsAndTriesTheHighlightedLineLast) {
+    struct Case { const char* name; std::vector<std::string> lines; int highlighted; const char* word; int found; };
+    std::vector<std::string> twoAndFive = Numbered(10), onlyFive = Numbered(10), inside = Numbered(10);
+    twoAndFive[1] += " needle";
+    twoAndFive[4] += " needle";
+    onlyFive[4] += " needle";
+    inside[6] = "^Bneedle^B in bold";
+    inside[2] = "x^Uunderlined";
+    std::vector<std::string> mixed = Numbered(10);
+    mixed[7] = "xABCy";
+    const Case cases[] = {
+        {"wraps to the first match above", twoAndFive, 5, "needle", 2},
+        {"the highlighted line last", onlyFive, 5, "needle", 5},
+        {"below first", twoAndFive, 1, "needle", 2},
+        {"case of a-z ignored", mixed, 1, "abc", 8},
+        {"the raw text with its codes", inside, 1, "BNEEDLE", 7},
+        {"a code letter after a caret", inside, 1, "^u", 3},
+        {"no match keeps the highlight", onlyFive, 3, "absent", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteGuide(ShortEntrySource(c.lines));
+        Boot();
+        Keys keys = Downs(c.highlighted - 1);
+        Keys search = Search(c.word);
+        keys.insert(keys.end(), search.begin(), search.end());
+        EXPECT_FALSE(Popup(keys));
+        EXPECT_EQ(ViewerState.selectedLine, c.found);
+        EXPECT_EQ(std::string(CursorWord.chars, CursorWord.length), c.word);
+        EXPECT_EQ(ToneSounded(), std::string(c.word) == "absent");
+        EXPECT_EQ(ViewerState.currentMenu, ExpandMenu);
+        // The highlight is drawn where the match is.
+        EXPECT_EQ(Attr(2, uint8_t(c.found - ViewerState.topLine + 4)), ViewerColours.selectedAttr);
+    }
+}
+
+TEST_F(SearchBench, AMatchIsCentred) {
+    struct Case { int lines, match, topLine; } cases[] = {{100, 50, 41}, {100, 5, 1}, {100, 100, 91}, {30, 25, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "match on line " << c.match << " of " << c.lines);
+        std::vector<std::string> lines = Numbered(c.lines);
+        lines[c.match - 1] = "the target";
+        WriteGuide(ShortEntrySource(lines));
+        Boot();
+        EXPECT_FALSE(Popup(Search("target")));
+        EXPECT_EQ(ViewerState.selectedLine, c.match);
+        EXPECT_EQ(ViewerState.topLine, c.topLine);
+        EXPECT_EQ(RowShowing("the target"), c.match - c.topLine + 4);
+    }
+}
+
+TEST_F(SearchBench, TheWordUnderTheCursorIsLookedUpSilentlyAtEveryPopup) {
+    std::vector<std::string> lines = Numbered(40);
+    lines[29] = "COPY    copies files";
+    WriteGuide(ShortEntrySource(lines));
+    BootWithWordAtCursor("copy");
+    EXPECT_FALSE(Popup({}));
+    EXPECT_EQ(ViewerState.selectedLine, 30);
+    EXPECT_EQ(ViewerState.topLine, 21);
+    EXPECT_EQ(RowShowing("COPY    copies"), 30 - 21 + 4);
+    EXPECT_EQ(Attr(2, 30 - 21 + 4), ViewerColours.selectedAttr);
+
+    BootWithWordAtCursor("absent");
+    EXPECT_FALSE(Popup({}));
+    EXPECT_EQ(ViewerState.selectedLine, 1);
+    EXPECT_FALSE(ToneSounded());
+}
+
+TEST_F(SearchBench, NoLookupInALongEntry) {
+    WriteGuide("title Long\nlong text\nline copy is here\nline copy again\n");
+    BootWithWordAtCursor("copy");
+    EXPECT_FALSE(Popup({}));
+    EXPECT_FALSE(ViewerState.shortShown);
+    EXPECT_EQ(ViewerState.selectedLine, 0);
+    EXPECT_EQ(ViewerState.topLine, 1);
+}
+
+TEST_F(SearchBench, TheDialogHangsUnderSearchAndEditsTheWord) {
+    WriteGuide(ShortEntrySource(Numbered(10)));
+    BootWithWordAtCursor("line");
+    EXPECT_FALSE(Popup({Right, Enter}));
+    // The script ends while the word is being edited: the box is up.
+    EXPECT_EQ(Cells(11, 3, 35), "\xC2" + std::string(33, '\xC4') + "\xC2");
+    EXPECT_EQ(Cells(11, 4, 1), "\xB3");
+    EXPECT_EQ(Cells(45, 4, 1), "\xB3");
+    EXPECT_EQ(Cells(11, 5, 35), "\xC0" + std::string(33, '\xC4') + "\xD9");
+    EXPECT_EQ(Cells(13, 4, 4), "line");
+    EXPECT_EQ(Attr(13, 4), ViewerColours.selectedAttr);
+    EXPECT_EQ(Attr(12, 4), ViewerColours.normalAttr);
+    EXPECT_EQ(SimulatedPc::CursorRow(), 3);  // 0-based: screen row 4
+}
+
+TEST_F(SearchBench, EscKeepsTheWordAndSearchesNothing) {
+    std::vector<std::string> lines = Numbered(10);
+    lines[5] = "line with zzz";
+    WriteGuide(ShortEntrySource(lines));
+    BootWithWordAtCursor("line");
+    std::vector<uint8_t> before;
+    EXPECT_FALSE(Popup({}));
+    ASSERT_EQ(ViewerState.selectedLine, 2);  // the lookup of "line" moved below line 1
+    before = ScreenBytes();
+    SimulatedPc::QueueKey(SimulatedPc::KeyEnd);
+    SimulatedPc::QueueText(" zzz");
+    SimulatedPc::QueueKey(Esc);
+    Press(Right);
+    Press(Enter);
+    EXPECT_EQ(std::string(CursorWord.chars, CursorWord.length), "line");
+    EXPECT_EQ(ViewerState.selectedLine, 2);
+    EXPECT_EQ(ScreenBytes(), before);
+    EXPECT_FALSE(ToneSounded());
+}
+
+TEST_F(SearchBench, AnEmptiedWordDoesNothingAndMakesNoSound) {
+    WriteGuide(ShortEntrySource(Numbered(10)));
+    BootWithWordAtCursor("entry");
+    EXPECT_FALSE(Popup({}));
+    ASSERT_EQ(ViewerState.selectedLine, 2);
+    for (int i = 0; i < 5; ++i) SimulatedPc::QueueKey(SimulatedPc::KeyBackspace);
+    for (int i = 0; i < 5; ++i) SimulatedPc::QueueKey(SimulatedPc::KeyDel);
+    SimulatedPc::QueueKey(Enter);
+    Press(Right);
+    Press(Enter);
+    EXPECT_EQ(CursorWord.length, 0);
+    EXPECT_EQ(ViewerState.selectedLine, 2);
+    EXPECT_FALSE(ToneSounded());
+}
