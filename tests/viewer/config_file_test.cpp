@@ -14,7 +14,7 @@ std::string TextString(TextRef text) { return std::string(text.Chars(), text.Len
 
 class ConfigBench : public ViewerBench {
 protected:
-    std::string CfgPath() const { return dir_ + "/QUORVA.CFG"; }
+    std::string CfgPath() const { return drive_.Path() + "/QUORVA.CFG"; }
     void WriteCfg(const std::vector<uint8_t>& bytes) {
         std::ofstream out(CfgPath(), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -196,7 +196,7 @@ TEST_F(ConfigBench, SavingWhereNoFileCanBeMadeChangesNothing) {
     std::vector<uint8_t> before = ScreenBytes();
     SaveThroughTheMenu();
     EXPECT_EQ(ScreenBytes(), before);
-    EXPECT_FALSE(std::ifstream(dir_ + "/MISSING/QUORVA.CFG").good());
+    EXPECT_FALSE(std::ifstream(drive_.Path() + "/MISSING/QUORVA.CFG").good());
 }
 
 TEST_F(ConfigBench, LengthBytesBeyondTheFieldsAreCutToThem) {

@@ -124,7 +124,7 @@ TEST_F(DatabaseBench, EscLeavesGuideEntryBarAndSettingsAsTheyWere) {
 }
 
 TEST_F(DatabaseBench, AnEmptyDirectorySettingSearchesTheCurrentDirectoryAndKeepsItsFullPath) {
-    ASSERT_EQ(mkdir((dir_ + "/GUIDES").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((drive_.Path() + "/GUIDES").c_str(), 0755), 0);
     WriteGuide(GuideSource(1), "GUIDES/G1.NG");
     WriteGuide(GuideSource(2), "GUIDES/G2.NG");
     WriteGuide(GuideSource(9), "ELSE.NG");
@@ -154,8 +154,8 @@ class NoGuideFilesBench : public DatabaseBench {
 protected:
     void BootWithOddFiles() {
         WriteGuide(GuideSource(1), "G1.NG");
-        ASSERT_EQ(mkdir((dir_ + "/FOLDER.NG").c_str(), 0755), 0);
-        { std::ofstream(dir_ + "/JUNK.NG") << "not a guide at all"; }
+        ASSERT_EQ(mkdir((drive_.Path() + "/FOLDER.NG").c_str(), 0755), 0);
+        { std::ofstream(drive_.Path() + "/JUNK.NG") << "not a guide at all"; }
         Boot();
         AssignText(ViewerSettings.guideFileName, "G1.NG", 5);
         EXPECT_FALSE(Popup({}));
