@@ -1,0 +1,49 @@
+// The ngbuild program: writes what the compiler makes, or reports the source's error with exit code 1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "programs/ngbuild/guide_source.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int RunNgbuild(const std::string& arguments, std::string& err) {
+    std::string errFile = std::filesystem::temp_directory_path() / "ngbuild-test.err";
+    int status = std::system((std::string(NGBUILD_PATH) + " " + arguments + " 2>'" + errFile + "'").c_str());
+    err = ReadAll(errFile);
+    std::filesystem::remove(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(NgbuildProgram, CompilesOrReports) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ngbuild-test";
+    std::filesystem::create_directories(dir);
+    const std::string good = "title Program\r\nshort s\r\nline x -> none\r\n";
+    std::ofstream(dir / "good.txt", std::ios::binary) << good;
+    std::ofstream(dir / "bad.txt", std::ios::binary) << "title Bad\nshort s\nline x -> missing\n";
+    std::string err;
+    EXPECT_EQ(RunNgbuild((dir / "good.txt").string() + " " + (dir / "GOOD.NG").string(), err), 0);
+    EXPECT_EQ(err, "");
+    BuiltGuide expected = BuildGuide(good);
+    ASSERT_TRUE(expected.ok);
+    EXPECT_EQ(ReadAll((dir / "GOOD.NG").string()), std::string(expected.bytes.begin(), expected.bytes.end()));
+
+    EXPECT_EQ(RunNgbuild((dir / "bad.txt").string() + " " + (dir / "BAD.NG").string(), err), 1);
+    EXPECT_EQ(err, "ngbuild: " + (dir / "bad.txt").string() + ": line 3: unknown label 'missing'\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "BAD.NG"));
+    EXPECT_EQ(RunNgbuild((dir / "none.txt").string() + " " + (dir / "X.NG").string(), err), 1);
+    EXPECT_EQ(RunNgbuild("", err), 2);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
