@@ -1,38 +1,20 @@
 #!/usr/bin/env python3
 """Draws the comparison scene in DOSBox (SCENEDMP.EXE) and on the simulated PC (scene_host_dump) and checks that
 the two screens are identical, character and attribute, with the same cursor position and shape.
-Usage: scene_dosbox_test.py SCENEDMP.EXE scene_host_dump"""
+Usage: scene_dosbox_test.py DOS_PROGRAM_FOLDER scene_host_dump"""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
-CONF = """[sdl]
-fullscreen=false
-[dosbox]
-machine=svga_s3
-memsize=16
-[cpu]
-core=normal
-cycles=fixed 20000
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[dos]
-xms=true
-ems=true
-[autoexec]
-mount c "{folder}"
-c:
-SCENEDMP.EXE
-exit
-"""
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dosbox"))
+import dosbox  # noqa: E402
+
+ROWS, COLUMNS = 25, 80
 
 
 def rows(dump):
-    return [dump[r * 160:(r + 1) * 160] for r in range(25)]
+    return [dump[r * COLUMNS * 2:(r + 1) * COLUMNS * 2] for r in range(ROWS)]
 
 
 def text(row):
@@ -43,21 +25,16 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    program, host_dumper = sys.argv[1], sys.argv[2]
-    with tempfile.TemporaryDirectory() as folder:
-        shutil.copy(program, os.path.join(folder, "SCENEDMP.EXE"))
-        conf = os.path.join(folder, "scene.conf")
-        with open(conf, "w") as f:
-            f.write(CONF.format(folder=folder))
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        subprocess.run(["timeout", "-k", "5", "60", "dosbox", "-conf", conf, "-noconsole", "-exit"],
-                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=folder)
-        dos_path = os.path.join(folder, "SCENE.DMP")
-        if not os.path.exists(dos_path):
+    programs, host_dumper = sys.argv[1], sys.argv[2]
+    with dosbox.DosBox(programs) as machine:
+        machine.copy_program("SCENEDMP.EXE")
+        machine.run(["SCENEDMP.EXE"])
+        try:
+            dos = machine.read_file("SCENE.DMP")
+        except FileNotFoundError:
             print("SCENEDMP.EXE wrote no SCENE.DMP")
             return 1
-        with open(dos_path, "rb") as f:
-            dos = f.read()
+    with tempfile.TemporaryDirectory() as folder:
         host_path = os.path.join(folder, "host.dmp")
         subprocess.run([host_dumper, host_path], check=True)
         with open(host_path, "rb") as f:
@@ -69,13 +46,14 @@ def main():
     for number, (d, h) in enumerate(zip(rows(dos), rows(host)), 1):
         if d != h:
             failures += 1
-            columns = [c + 1 for c in range(80) if d[2 * c:2 * c + 2] != h[2 * c:2 * c + 2]]
+            columns = [c + 1 for c in range(COLUMNS) if d[2 * c:2 * c + 2] != h[2 * c:2 * c + 2]]
             print(f"row {number} differs in columns {columns}")
             print(f"  DOS:  {text(d)!r}  attributes {d[1::2].hex()}")
             print(f"  host: {text(h)!r}  attributes {h[1::2].hex()}")
-    if dos[4000:] != host[4000:]:
+    cells = ROWS * COLUMNS * 2
+    if dos[cells:] != host[cells:]:
         failures += 1
-        print(f"cursor differs: DOS column/row/shape {list(dos[4000:])}, host {list(host[4000:])}")
+        print(f"cursor differs: DOS column, row, shape {list(dos[cells:])}, host {list(host[cells:])}")
     if failures:
         return 1
     print("DOS and host screens are identical")
