@@ -30,7 +30,9 @@ struct CompareSse2 {
   }
 };
 
-uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackWith<WideSearch<CompareSse2>>(n, input, area); }
+uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
+  return PackWith<WideSearch<CompareSse2>>(n, input, area);
+}
 #else
 // Without vector compares every position takes the one-candidate-at-a-time search.
 uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackOneByOne(n, input, area); }
@@ -38,13 +40,15 @@ uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return 
 
 }  // namespace
 
-uint32_t PackBlockBaseline(uint32_t n, const uint8_t* input, uint8_t* area) { return PackPortable(n, input, area); }
+uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
+  return PackPortable(n, input, area);
+}
 
 uint32_t PackBlock(uint32_t n, const uint8_t* input, uint8_t* area) {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return PackBlockAvx2(n, input, area);
 #endif
-  return PackBlockBaseline(n, input, area);
+  return PackBlockPortable(n, input, area);
 }
 
 }  // namespace tobrak

@@ -129,7 +129,7 @@ class ControlWords {
   uint32_t used_ = 0;
 };
 
-// Written without branches: whether an item is a literal is as hard to predict as the data.
+// Codes one item: a literal (bit 0, the byte) or a match (bit 1, three bits of length - 2, 256 - distance).
 inline void PutItem(ControlWords& words, const uint8_t* in, uint32_t& p, Match match) {
   bool literal = match.length < kMinMatch;
   words.Put(literal ? 0 : 8 | (match.length - kMinMatch), literal ? 1 : 4);

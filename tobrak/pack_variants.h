@@ -7,7 +7,7 @@
 namespace tobrak {
 
 // SSE2 (or plain bytes on other processors); runs everywhere.
-uint32_t PackBlockBaseline(uint32_t n, const uint8_t* input, uint8_t* area);
+uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area);
 
 #if defined(__x86_64__)
 // AVX2; call only when the processor has it.

@@ -94,9 +94,10 @@ bool ReplacementFile::Flush() { return fsync(fd_) == 0; }
 bool ReplacementFile::Replace(int original) {
   struct stat status;
   if (fstat(original, &status) != 0) return false;
-  // Ownership can only be kept where the user may give it; the mode is set after, as chown clears set-id bits.
-  if (fchown(fd_, status.st_uid, status.st_gid) != 0 && errno != EPERM) return false;
-  if (fchmod(fd_, status.st_mode & 07777) != 0 || !Flush()) return false;
+  // Ownership is kept where the user may give it away, else the new file stays the user's and loses any
+  // set-id bits. The mode is set after the owner, as changing the owner clears set-id bits.
+  bool sameOwner = fchown(fd_, status.st_uid, status.st_gid) == 0;
+  if (fchmod(fd_, status.st_mode & (sameOwner ? 07777 : 0777)) != 0 || !Flush()) return false;
   if (close(fd_) != 0) {
     fd_ = -1;
     return false;

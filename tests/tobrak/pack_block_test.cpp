@@ -48,9 +48,9 @@ Bytes Block(uint32_t packedLength, uint32_t unpackedLength, const Bytes& stream)
 }
 
 std::vector<Packer> Variants() {
-  std::vector<Packer> variants = {tobrak::PackBlock, tobrak::PackBlockBaseline};
+  std::vector<Packer> variants = {tobrak::PackBlock, tobrak::PackBlockPortable};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) variants.push_back(tobrak::PackBlockAvx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) variants.push_back(tobrak::PackBlockAvx2);
 #endif
   return variants;
 }

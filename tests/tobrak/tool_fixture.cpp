@@ -42,7 +42,8 @@ RunResult ToolTest::Run(const std::vector<std::string>& args, const std::string&
   std::string command = "cd " + Quote(dir_) + " && " + prefix + " exec " + Quote(TOBRAK_BINARY);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " >" + Quote(outPath) + " 2>" + Quote(errPath);
-  int status = std::system(("sh -c " + Quote(command)).c_str());
+  // The shell that sees the program killed reports it on its own error output: kept out of the test log.
+  int status = std::system(("sh -c " + Quote(command) + " 2>/dev/null").c_str());
   RunResult result;
   if (WIFEXITED(status) && WEXITSTATUS(status) < 128) result.exitCode = WEXITSTATUS(status);
   result.out = Slurp(outPath);
