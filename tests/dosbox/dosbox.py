@@ -41,9 +41,11 @@ class DosBox:
     """One DOSBox machine. Files put into `folder` are drive C:. Use as a context manager so that DOSBox, Xvfb and
     the folder go away whatever happens (the folder stays when QUORVA_KEEP_DOSBOX is set)."""
 
-    def __init__(self, programs, cycles="fixed 20000", memsize=16, xms=True, ems=True, timeout=60):
+    def __init__(self, programs, cycles="fixed 20000", memsize=16, xms=True, ems=True, timeout=60,
+                 machine="svga_s3"):
         self.programs = programs
         self.cycles, self.memsize, self.xms, self.ems, self.timeout = cycles, memsize, xms, ems, timeout
+        self.machine = machine  # DOSBox's video hardware: svga_s3 (VGA), ega, cga, hercules ...
         self.folder = tempfile.mkdtemp(prefix="quorva-dosbox-")
         self.dosbox = None
         self.xvfb = None
@@ -75,7 +77,7 @@ class DosBox:
     def config(self, commands):
         lines = [
             "[sdl]", "autolock=false", "usescancodes=true",
-            "[dosbox]", "machine=svga_s3", "memsize=%d" % self.memsize,
+            "[dosbox]", "machine=%s" % self.machine, "memsize=%d" % self.memsize,
             "[cpu]", "core=normal", "cycles=%s" % self.cycles,
             "[mixer]", "nosound=true",
             "[speaker]", "pcspeaker=false",

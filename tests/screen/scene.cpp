@@ -82,4 +82,6 @@ void DumpScene(uint8_t (&dump)[SceneDumpBytes]) {
     dump[4001] = uint8_t(cursor >> 8);
     dump[4002] = uint8_t(shape);
     dump[4003] = uint8_t(shape >> 8);
+    dump[4004] = VideoState.Adapter;
+    dump[4005] = VideoState.SnowCheck;
 }

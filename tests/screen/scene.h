@@ -9,6 +9,7 @@ using KeyFeeder = void (*)(const uint16_t* keys, uint8_t count);
 // line edited in it, a popup box over it, and a dialog box with two buttons after a Right arrow.
 void DrawScene(KeyFeeder feed);
 
-// Bytes of the scene's dump: every cell of the 80x25 screen, then cursor column, row (0-based) and shape (2 bytes).
-enum : uint16_t { SceneDumpBytes = 80 * 25 * 2 + 4 };
+// Bytes of the scene's dump: every cell of the 80x25 screen, then cursor column, row (0-based) and shape (2 bytes),
+// then the detected adapter code and snow check.
+enum : uint16_t { SceneDumpBytes = 80 * 25 * 2 + 6 };
 void DumpScene(uint8_t (&dump)[SceneDumpBytes]);

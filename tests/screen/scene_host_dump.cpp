@@ -1,5 +1,6 @@
-// Draws the comparison scene on the simulated PC and writes its dump to the file named on the command line.
+// Draws the comparison scene on the simulated PC (a VGA, or a CGA with "cga") and writes its dump to a file.
 #include <cstdio>
+#include <cstring>
 #include "platform/host/simulated_pc.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
@@ -12,11 +13,13 @@ static void QueueKeys(const uint16_t* keys, uint8_t count) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: scene_host_dump OUTPUT\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "cga") != 0)) {
+        std::fprintf(stderr, "usage: scene_host_dump OUTPUT [cga]\n");
         return 2;
     }
-    SimulatedPc::Reset(SimulatedPc::Config());
+    SimulatedPc::Config config;
+    if (argc == 3) config.adapter = SimulatedPc::Adapter::Cga;
+    SimulatedPc::Reset(config);
     InitHeap();
     InitVideo();
     InitConsole();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the comparison scene in DOSBox (SCENEDMP.EXE) and on the simulated PC (scene_host_dump) and checks that
-the two screens are identical, character and attribute, with the same cursor position and shape.
-Usage: scene_dosbox_test.py DOS_PROGRAM_FOLDER scene_host_dump"""
+the two screens are identical, character and attribute, with the same cursor position and shape. On a CGA every
+screen access of the toolkit waits for a retrace.
+Usage: scene_dosbox_test.py DOS_PROGRAM_FOLDER scene_host_dump vga|cga"""
 import os
 import subprocess
 import sys
@@ -11,6 +12,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import dosbox  # noqa: E402
 
 ROWS, COLUMNS = 25, 80
+MACHINES = {"vga": "svga_s3", "cga": "cga"}  # DOSBox machine for each adapter of the simulated PC
 
 
 def rows(dump):
@@ -22,11 +24,11 @@ def text(row):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4 or sys.argv[3] not in MACHINES:
         print(__doc__)
         return 2
-    programs, host_dumper = sys.argv[1], sys.argv[2]
-    with dosbox.DosBox(programs) as machine:
+    programs, host_dumper, adapter = sys.argv[1:]
+    with dosbox.DosBox(programs, machine=MACHINES[adapter]) as machine:
         machine.copy_program("SCENEDMP.EXE")
         machine.run(["SCENEDMP.EXE"])
         try:
@@ -36,7 +38,7 @@ def main():
             return 1
     with tempfile.TemporaryDirectory() as folder:
         host_path = os.path.join(folder, "host.dmp")
-        subprocess.run([host_dumper, host_path], check=True)
+        subprocess.run([host_dumper, host_path] + (["cga"] if adapter == "cga" else []), check=True)
         with open(host_path, "rb") as f:
             host = f.read()
     if len(dos) != len(host):
@@ -53,7 +55,8 @@ def main():
     cells = ROWS * COLUMNS * 2
     if dos[cells:] != host[cells:]:
         failures += 1
-        print(f"cursor differs: DOS column, row, shape {list(dos[cells:])}, host {list(host[cells:])}")
+        print("cursor column, row, shape or adapter, snow check differ: "
+              f"DOS {list(dos[cells:])}, host {list(host[cells:])}")
     if failures:
         return 1
     print("DOS and host screens are identical")
