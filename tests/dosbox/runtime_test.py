@@ -58,6 +58,20 @@ class RuntimeTest(unittest.TestCase):
             self.assertEqual(screen.attribute(2, row), 0x07)
         self.assertEqual(code, b"7\r\n")
 
+    def test_exit_puts_vectors_mode_and_cursor_back(self):
+        with dosbox.DosBox(PROGRAMS) as machine:
+            for name in ("RTCHECK.EXE", "EXITCODE.EXE"):
+                machine.copy_program(name)
+            machine.run(["RTCHECK.EXE STATE BEFORE.TXT", "EXITCODE.EXE CODE.TXT RTCHECK.EXE MODE",
+                         "RTCHECK.EXE STATE AFTER.TXT"])
+            before = machine.read_file("BEFORE.TXT").decode()
+            after = machine.read_file("AFTER.TXT").decode()
+            code = machine.read_file("CODE.TXT")
+        self.assertEqual(code, b"3\r\n")
+        self.assertEqual(len(before.splitlines()), 21)
+        self.assertIn("mode=3", before)
+        self.assertEqual(after, before)
+
     def test_extended_keys(self):
         with dosbox.DosBox(PROGRAMS) as machine:
             machine.copy_program("RTCHECK.EXE")

@@ -1,7 +1,9 @@
-// RTCHECK [KEYS]: runs the run time on real DOS and writes what it saw to RESULT.TXT, one "name=value" line each:
-// the program path, heap figures, file operations and their I/O results, drive and directory, a measured delay.
-// It also writes text into a console window for a screen dump, and ends with exit code 7. With KEYS it first
-// writes READY.TXT and reads keys with ReadKey until Esc, logging each byte it returns.
+// RTCHECK [KEYS | STATE file | MODE]: runs the run time on real DOS and writes what it saw to RESULT.TXT, one
+// "name=value" line each: the program path, heap figures, file operations and their I/O results, drive and
+// directory, a measured delay. It also writes text into a console window for a screen dump, and ends with exit code
+// 7. KEYS: writes READY.TXT and reads keys with ReadKey until Esc, logging each byte it returns. STATE: writes the
+// vectors of the run time's list, the video mode and the cursor shape, as found before the run time starts, to
+// the file. MODE: hides the cursor, switches to 40 columns and exits, so the exit handler has to put both back.
 #include "platform/machine.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -122,6 +124,26 @@ void WriteReport() {
     CloseFile(file);
 }
 
+bool Is(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+// Straight from the vector table and the BIOS data area, before InitRuntime changes anything.
+void RecordState() {
+    for (uint8_t i = 0; i < RuntimeVectorCount; ++i) {
+        uint8_t vector = RuntimeVectorList[i];
+        PutNumber(vector);
+        Put(" ");
+        PutNumber(FarReadWord(MakeFar(0, uint16_t(vector * 4 + 2))));
+        Put(":");
+        PutNumber(FarReadWord(MakeFar(0, uint16_t(vector * 4))));
+        Put("\r\n");
+    }
+    Line("mode", FarReadByte(MakeFar(0x40, 0x49)));
+    Line("cursor-shape", FarReadWord(MakeFar(0x40, 0x60)));
+}
+
 void LogKeys() {
     DosFile ready;
     CreateFile(ready, "READY.TXT", 0);
@@ -138,11 +160,26 @@ void LogKeys() {
 }  // namespace
 
 int main() {
+    char word[ParameterCapacity];
+    bool given = Parameter(0, word);
+    char file[ParameterCapacity];
+    if (given && Is(word, "STATE") && Parameter(1, file)) {
+        RecordState();
+        DosFile out;
+        CreateFile(out, file, 0);
+        WriteFile(out, Report, Used);
+        CloseFile(out);
+        EndProgram(0);
+    }
     InitRuntime();
     InitVideo();
     InitConsole();
-    char word[ParameterCapacity];
-    if (Parameter(0, word)) {
+    if (given && Is(word, "MODE")) {
+        SetCursorShape(0x2000);
+        SetTextMode(1);
+        ExitProgram(3);
+    }
+    if (given && Is(word, "KEYS")) {
         LogKeys();
         WriteReport();
         ExitProgram(0);
