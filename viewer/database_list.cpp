@@ -168,7 +168,10 @@ void ChooseDatabase() {
     ReleaseGuides(list);
     if (key == EscKey) return;
     ReleaseCurrentEntry();
-    ViewerSettings.guideFileName = chosen;
+    // The record goes to the configuration file as it stands: no stale bytes behind the name.
+    TextOf<GuideFileNameLength>& name = ViewerSettings.guideFileName;
+    for (char& c : name.chars) c = 0;
+    AssignText(name, chosen.chars, chosen.length);
     CompleteGuideDirectory();
     CloseGuide();
     OpenViewerGuide();
