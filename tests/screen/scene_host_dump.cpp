@@ -1,4 +1,5 @@
-// Draws the comparison scene on the simulated PC (a VGA, or a CGA with "cga") and writes its dump to a file.
+// Draws the comparison scene on the simulated PC with the adapter named (vga, ega, cga, hercules) and writes its
+// dump to a file.
 #include <cstdio>
 #include <cstring>
 #include "platform/host/simulated_pc.h"
@@ -13,12 +14,23 @@ static void QueueKeys(const uint16_t* keys, uint8_t count) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "cga") != 0)) {
-        std::fprintf(stderr, "usage: scene_host_dump OUTPUT [cga]\n");
+    struct {
+        const char* name;
+        SimulatedPc::Adapter adapter;
+    } const adapters[] = {{"vga", SimulatedPc::Adapter::VgaColour}, {"ega", SimulatedPc::Adapter::EgaColour},
+                          {"cga", SimulatedPc::Adapter::Cga}, {"hercules", SimulatedPc::Adapter::Hercules}};
+    SimulatedPc::Config config;
+    bool known = false;
+    for (const auto& a : adapters) {
+        if (argc == 3 && std::strcmp(argv[2], a.name) == 0) {
+            config.adapter = a.adapter;
+            known = true;
+        }
+    }
+    if (!known) {
+        std::fprintf(stderr, "usage: scene_host_dump OUTPUT vga|ega|cga|hercules\n");
         return 2;
     }
-    SimulatedPc::Config config;
-    if (argc == 3) config.adapter = SimulatedPc::Adapter::Cga;
     SimulatedPc::Reset(config);
     InitHeap();
     InitVideo();

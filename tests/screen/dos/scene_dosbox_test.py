@@ -2,7 +2,7 @@
 """Draws the comparison scene in DOSBox (SCENEDMP.EXE) and on the simulated PC (scene_host_dump) and checks that
 the two screens are identical, character and attribute, with the same cursor position and shape. On a CGA every
 screen access of the toolkit waits for a retrace.
-Usage: scene_dosbox_test.py DOS_PROGRAM_FOLDER scene_host_dump vga|cga"""
+Usage: scene_dosbox_test.py DOS_PROGRAM_FOLDER scene_host_dump vga|ega|cga|hercules"""
 import os
 import subprocess
 import sys
@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import dosbox  # noqa: E402
 
 ROWS, COLUMNS = 25, 80
-MACHINES = {"vga": "svga_s3", "cga": "cga"}  # DOSBox machine for each adapter of the simulated PC
+MACHINES = {"vga": "svga_s3", "ega": "ega", "cga": "cga", "hercules": "hercules"}  # DOSBox machine for each adapter of the simulated PC
 
 
 def rows(dump):
@@ -38,7 +38,7 @@ def main():
             return 1
     with tempfile.TemporaryDirectory() as folder:
         host_path = os.path.join(folder, "host.dmp")
-        subprocess.run([host_dumper, host_path] + (["cga"] if adapter == "cga" else []), check=True)
+        subprocess.run([host_dumper, host_path, adapter], check=True)
         with open(host_path, "rb") as f:
             host = f.read()
     if len(dos) != len(host):
