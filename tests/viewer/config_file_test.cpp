@@ -210,3 +210,39 @@ TEST_F(ConfigBench, LengthBytesBeyondTheFieldsAreCutToThem) {
     EXPECT_FALSE(Popup({}));
     EXPECT_TRUE(ViewerState.noDatabase);
 }
+
+TEST_F(ConfigBench, TheSetupNoticeShowsThePathWhileTheFileIsWritten) {
+    struct Case { std::string program, shownPath; } cases[] = {
+        {"C:\\QUORVA.EXE", "C:\\QUORVA.CFG"},
+        {"C:\\" + std::string(40, 'P') + "\\QUORVA.EXE", ("C:\\" + std::string(40, 'P') + "\\QUORVA.CFG").substr(0, 38)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        SimulatedPc::Config config;
+        config.programPath = c.program;
+        Start(config);
+        EXPECT_FALSE(Popup({}));
+        std::vector<std::string> atCreate;
+        SimulatedPc::SetInterruptHook([&atCreate](uint8_t number, Registers& r) {
+            if (number == 0x21 && r.ah == 0x3C) atCreate = SimulatedPc::ScreenText();
+            return false;
+        });
+        SaveThroughTheMenu();
+        SimulatedPc::SetInterruptHook(nullptr);
+        ASSERT_FALSE(atCreate.empty());
+        // The path centred in 40 characters, the odd blank on the right, under the centred heading.
+        size_t blanks = 40 - c.shownPath.size();
+        std::string field = std::string(blanks / 2, ' ') + c.shownPath + std::string(blanks - blanks / 2, ' ');
+        int titleRow = -1, pathRow = -1;
+        for (size_t r = 0; r < atCreate.size(); ++r) {
+            if (atCreate[r].find(" Setup ") != std::string::npos) titleRow = int(r);
+            if (atCreate[r].find(field) != std::string::npos) pathRow = int(r);
+        }
+        ASSERT_NE(titleRow, -1);
+        ASSERT_NE(pathRow, -1);
+        EXPECT_NE(atCreate[size_t(pathRow - 1)].find("Saving current setup to :"), std::string::npos);
+        size_t left = atCreate[size_t(pathRow)].find(field);
+        EXPECT_EQ(atCreate[size_t(pathRow)][left - 2], '\xBA') << "a blank margin, then the frame";
+        EXPECT_EQ(atCreate[size_t(pathRow)][left + 41], '\xBA');
+    }
+}

@@ -99,6 +99,8 @@ TEST_F(DatabaseBench, EnterOpensTheChosenGuideInPlaceOfTheShownOne) {
     ASSERT_NE(RowShowing("this is Guide 1"), 0);
     EXPECT_TRUE(OpenList({Down, Down, Enter}));
     EXPECT_EQ(TextString(ViewerSettings.guideFileName), "G3.NG");
+    // The record is saved byte for byte: nothing of the earlier name is left behind the new one.
+    EXPECT_EQ(std::string(ViewerSettings.guideFileName.chars + 5, 7), std::string(7, '\0'));
     EXPECT_EQ(TextString(ViewerSettings.guideDirectory), "C:\\");
     EXPECT_NE(RowShowing("this is Guide 3"), 0);
     EXPECT_EQ(RowShowing("this is Guide 1"), 0);
