@@ -1,4 +1,5 @@
 // quorva-term: the Quorva viewer in a terminal, popped up over a simulated DOS prompt with a word typed at it.
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -85,6 +86,12 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
         fprintf(stderr, "quorva-term: %s: the guide needs a DOS file name such as GUIDE.NG\n", guide.c_str());
         exit(2);
     }
+    FILE* file = fopen(guide.c_str(), "rb");
+    if (file == nullptr) {
+        fprintf(stderr, "quorva-term: %s: %s\n", guide.c_str(), strerror(errno));
+        exit(2);
+    }
+    fclose(file);
     if (a.word.size() > MaxWordLength) a.word.resize(MaxWordLength);
     return true;
 }
