@@ -31,9 +31,13 @@ void TextBox::AddLine(TextRef text) {
     line->Next = nullptr;
     line->Length = length;
     for (uint8_t i = 0; i < length; ++i) line->Chars[i] = text[i];
-    TextLine** tail = &LineList;
-    while (*tail) tail = &(*tail)->Next;
-    *tail = line;
+    if (!LineList) {
+        LineList = line;
+    } else {
+        TextLine* last = LineList;
+        while (last->Next) last = last->Next;
+        last->Next = line;
+    }
     ++LineCount;
 }
 

@@ -4,8 +4,9 @@
 #include "runtime/text.h"
 #include "screen/popup_box.h"
 
-// One line of a text box on the heap, allocated with just the room its text needs.
-struct TextLine {
+// One line of a text box on the heap, allocated with just the room its text needs (heap blocks are only 4-byte
+// aligned, hence packed).
+struct __attribute__((packed)) TextLine {
     TextLine* Next;
     uint8_t Length;
     char Chars[MaxWriteLength];
