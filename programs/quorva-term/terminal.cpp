@@ -22,7 +22,7 @@ const short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
 
 bool started = false;
 bool brightColours = false;  // 16 colours and a pair for each of the 128 PC combinations
-bool basicColours = false;   // 8 colours; bright foregrounds become bold
+bool basicColours = false;   // 8 colours and 64 pairs; bright foregrounds become bold
 std::vector<uint8_t> shown;  // the cells drawn last, to draw only when the screen changed
 int shownCursor = -1;
 
@@ -34,10 +34,12 @@ void SetUpColours() {
         for (short bg = 0; bg < 8; ++bg)
             for (short fg = 0; fg < 16; ++fg)
                 init_pair(short(1 + bg * 16 + fg), short(CursesColour[fg & 7] + (fg & 8)), CursesColour[bg]);
-    } else if (COLOR_PAIRS >= 65) {
+    } else if (COLOR_PAIRS >= 64) {
+        // Pair 0 is the terminal's own and cannot be set: black on black shows in the default colours.
         basicColours = true;
         for (short bg = 0; bg < 8; ++bg)
-            for (short fg = 0; fg < 8; ++fg) init_pair(short(1 + bg * 8 + fg), CursesColour[fg], CursesColour[bg]);
+            for (short fg = 0; fg < 8; ++fg)
+                if (bg != 0 || fg != 0) init_pair(short(bg * 8 + fg), CursesColour[fg], CursesColour[bg]);
     }
 }
 
@@ -49,7 +51,7 @@ void Rendition(uint8_t attribute, attr_t& attrs, short& pair) {
     if (brightColours) {
         pair = short(1 + bg * 16 + fg);
     } else if (basicColours) {
-        pair = short(1 + bg * 8 + (fg & 7));
+        pair = short(bg * 8 + (fg & 7));
         if (fg & 8) attrs |= A_BOLD;
     } else {
         if (bg != 0) attrs |= A_REVERSE;
