@@ -13,7 +13,8 @@ enum : uint8_t { SolidFrame = 1, SingleFrame = 2, DoubleFrame = 3, DoubleTopFram
                  LightShadeFrame = 6, MediumShadeFrame = 7, DarkShadeFrame = 8 };
 
 // The characters of a frame style in table order: corners top-left, top-right, bottom-left, bottom-right,
-// then top edge, bottom edge, right side, left side. Styles outside 1 to 8 give the single-line row.
+// then top edge, bottom edge, right side, left side. Any other style (0) gives blanks:
+// a "frame" of spaces, so a box of style 0 is just a cleared rectangle.
 struct FrameChars {
     uint8_t TopLeft, TopRight, BottomLeft, BottomRight, TopEdge, BottomEdge, RightSide, LeftSide;
 };
