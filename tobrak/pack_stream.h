@@ -15,7 +15,7 @@ constexpr uint32_t kMinMatch = 2;
 constexpr uint32_t kMaxMatch = 9;
 
 struct Match {
-  uint32_t length;    // 0 when no candidate matches even one byte
+  uint32_t length;    // below 2: a literal
   uint32_t distance;  // 1 to 256
 };
 
@@ -68,7 +68,8 @@ class WideSearch {
     const uint8_t* window = in + p - kWindow;
     CandidateSet live = p == keptPosition_ ? kept_ : Compare::Set(window, in[p]);
     keptPosition_ = 0;
-    if (Empty(live)) return Match{0, 0};
+    // No test for an empty level 0: level 1 is then empty too, which gives a literal as well, and its
+    // compare is kept for the next item.
     const uint8_t* probe = in + p + 1;
     const uint8_t* stop = in + p + (n - p < kMaxMatch ? n - p : kMaxMatch);
     for (; probe < stop; ++probe) {
