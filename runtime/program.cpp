@@ -12,6 +12,7 @@ namespace {
 enum : uint16_t { PathCapacity = 79, EnvironmentLimit = 0x8000 };
 char Path[PathCapacity + 1];
 uint16_t Psp;
+bool VectorsTaken;
 
 void SetVector(uint8_t vector, FarPointer handler) {
     Registers r;
@@ -66,6 +67,7 @@ void InitRuntime() {
         FarPointer handler = PlatformRuntimeHandler(RuntimeVectorList[i]);
         if (handler.Segment != 0 || handler.Offset != 0) SetVector(RuntimeVectorList[i], handler);
     }
+    VectorsTaken = true;
 }
 
 const char* ProgramPath() { return Path; }
@@ -73,7 +75,9 @@ uint16_t ProgramPsp() { return Psp; }
 
 void ExitProgram(uint8_t code) {
     RestoreConsoleAtExit();
-    for (uint8_t i = 0; i < RuntimeVectorCount; ++i) SetVector(RuntimeVectorList[i], RuntimeVectors[i]);
+    if (VectorsTaken) {
+        for (uint8_t i = 0; i < RuntimeVectorCount; ++i) SetVector(RuntimeVectorList[i], RuntimeVectors[i]);
+    }
     Registers r;
     ClearRegisters(r);
     r.ah = 0x4C;

@@ -13,6 +13,16 @@ using namespace SimulatedPc;
 
 FarPointer Vector(uint8_t number) { return MakeFar(PeekWord(0, uint16_t(number * 4 + 2)), PeekWord(0, uint16_t(number * 4))); }
 
+// CTest runs each test in a process of its own: here the run time was never started, so an exit has no saved
+// vectors to put back.
+TEST(ProgramTest, AnExitBeforeTheStartLeavesTheVectorsAlone) {
+    Reset(Config{});
+    PokeWord(0, 0x23 * 4, 0x4321);
+    EXPECT_THROW(ExitProgram(1), ProgramEnded);
+    EXPECT_EQ(PeekWord(0, 0x23 * 4), 0x4321);
+    EXPECT_EQ(PeekWord(0, 0x00 * 4 + 2), BiosStubSegment);
+}
+
 TEST(ProgramTest, PathComesFromTheEnvironmentBlock) {
     const std::string paths[] = {"C:\\QUORVA.EXE", "C:\\TOOLS\\GUIDES\\QUORVA.EXE", "Q.EXE"};
     for (const std::string& path : paths) {
