@@ -78,6 +78,7 @@ class DosBox:
         lines = [
             "[sdl]", "autolock=false", "usescancodes=true",
             "[dosbox]", "machine=%s" % self.machine, "memsize=%d" % self.memsize,
+            "captures=%s" % os.path.join(self.folder, "CAPTURE"),
             "[cpu]", "core=normal", "cycles=%s" % self.cycles,
             "[mixer]", "nosound=true",
             "[speaker]", "pcspeaker=false",
@@ -179,9 +180,19 @@ class DosBox:
         return Screen(self.read_file(name))
 
     def screenshot(self, path):
-        """Saves the DOSBox window as a PNG (needs a display and ImageMagick's import)."""
-        subprocess.run(["import", "-window", self.window, path], env=dict(os.environ, DISPLAY=self.display),
-                       check=True, timeout=20)
+        """Saves the DOSBox window as a PNG through DOSBox's own screenshot key (Ctrl+F5; needs `start`)."""
+        captures = os.path.join(self.folder, "CAPTURE")
+        before = set(os.listdir(captures)) if os.path.isdir(captures) else set()
+        self.keys("ctrl+F5")
+        deadline = time.time() + self.timeout
+        while time.time() < deadline:
+            shots = set(os.listdir(captures)) - before if os.path.isdir(captures) else set()
+            if shots:
+                time.sleep(0.3)
+                shutil.copy(os.path.join(captures, sorted(shots)[0]), path)
+                return
+            time.sleep(0.1)
+        raise GuestError("DOSBox took no screenshot")
 
     def stop(self):
         for process in (self.dosbox, self.xvfb):
