@@ -109,15 +109,17 @@ class DosBox:
             env.pop("SDL_VIDEODRIVER", None)
         else:
             env["SDL_VIDEODRIVER"] = "dummy"
+        self.log = open(os.path.join(self.folder, "DOSBOX.LOG"), "wb")
         self.dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.folder)
+                                       stdout=self.log, stderr=subprocess.STDOUT, cwd=self.folder)
         if keyboard:
             self.find_window(env)
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten",
-                                      "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+        # -noreset: without it the server resets when its last client leaves, and a client connecting then fails.
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-noreset",
+                                      "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as f:
@@ -125,12 +127,19 @@ class DosBox:
         if not number:
             raise GuestError("Xvfb did not start")
         self.display = ":" + number
+        # The display number comes before every client can connect: wait until one can.
+        deadline = time.time() + self.timeout
+        while subprocess.run(["xdotool", "getmouselocation"], env=dict(os.environ, DISPLAY=self.display),
+                             capture_output=True).returncode != 0:
+            if time.time() > deadline or self.xvfb.poll() is not None:
+                raise GuestError("Xvfb on %s takes no clients" % self.display)
+            time.sleep(0.05)
 
     def find_window(self, env):
         deadline = time.time() + self.timeout
         while time.time() < deadline:
             if self.dosbox.poll() is not None:
-                raise GuestError("DOSBox ended before its window appeared")
+                raise GuestError("DOSBox ended before its window appeared: " + self.dosbox_log())
             found = subprocess.run(["xdotool", "search", "--class", "dosbox"], env=env, capture_output=True,
                                    text=True)
             ids = found.stdout.split()
@@ -193,6 +202,12 @@ class DosBox:
                 return
             time.sleep(0.1)
         raise GuestError("DOSBox took no screenshot")
+
+    def dosbox_log(self):
+        """The last lines DOSBox printed."""
+        self.log.flush()
+        with open(os.path.join(self.folder, "DOSBOX.LOG"), "rb") as f:
+            return b" | ".join(f.read().splitlines()[-5:]).decode("latin-1")
 
     def stop(self):
         for process in (self.dosbox, self.xvfb):
