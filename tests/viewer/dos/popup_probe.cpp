@@ -134,7 +134,8 @@ bool ScreenIsBack() {
 
 }  // namespace
 
-void PopupProbe() {
+int main() {
+    InitRuntime();
     InitVideo();
     InitConsole();
     ScreenWindow.Init();
@@ -164,4 +165,5 @@ void PopupProbe() {
     result[17] = place ? 'Y' : 'N';
     result[26] = shape ? 'Y' : 'N';
     WriteTextFile("RESULT.TXT", result);
+    ExitProgram(0);
 }
