@@ -29,7 +29,8 @@ protected:
     // Every cell of the visible page, characters and attributes.
     std::vector<uint8_t> ScreenBytes() const;
 
-    TempFolder drive_;  // drive C:
+    TempFolder drive_;                  // drive C:
+    const std::string dir_ = drive_.Path();  // its host folder
     std::vector<std::string> userScreen_;
 };
 
