@@ -1,13 +1,18 @@
-#!/usr/bin/env python3
-"""DOSBox test of the popup entry: the test program POPPROBE.EXE draws a screen and runs the viewer over it with a
-guide built by ngbuild; keys come through the real keyboard path (Xvfb + xdotool), F2 takes a picture of the screen.
-Checks the pictures and that the program's screen, cursor position and cursor shape came back afterwards."""
+"""The popup entry in DOSBox: the test program POPPROBE.EXE draws a screen and runs the viewer over it with a guide
+built by ngbuild; keys come through the real keyboard path; when the viewer reads F2 the test program takes a picture of the screen.
+Checks the pictures, and that the program's screen, cursor position and cursor shape came back afterwards."""
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dosbox"))
+import dosbox  # noqa: E402
+
+PROGRAMS = sys.argv.pop(1) if len(sys.argv) > 1 else "."
+NGBUILD = sys.argv.pop(1) if len(sys.argv) > 1 else "ngbuild"
 
 GUIDE = """title Popup test guide
 credit Built by ngbuild for the popup test
@@ -38,14 +43,14 @@ long chkdsk
 line ^BCHKDSK^B drive
 """
 
-# (keys before the picture, picture number); F2 follows each group.
+# Key groups, each followed by F2 (a picture).
 SCRIPT = [
-    ([], 1),                                        # the first entry, the looked-up line highlighted
-    (["Right", "Right", "Right", "Right"], 2),      # the pull-down of the last guide menu
-    (["Down", "Return", "Return"], 3),              # its second item, then the first line: a long entry
-    (["Escape", "Right", "Return", "c", "h", "k", "Return"], 4),  # back, then a search for "chk"
+    [],                                                   # 1: the first entry, the looked-up line highlighted
+    ["Right", "Right", "Right", "Right"],                 # 2: the pull-down of the last guide menu
+    ["Down", "Return", "Return"],                         # 3: its second item, then its first line: a long entry
+    ["Escape", "Right", "Return", "c", "h", "k", "Return"],  # 4: back, then a search for "chk"
 ]
-LAST_KEYS = ["Escape"]
+LAST_KEYS = ["Escape"]  # the entry of the second item has no parent: the popup ends
 
 SELECTED = 0x30  # the colour scheme's highlight
 
@@ -58,123 +63,88 @@ def user_cell(column, row):
     return (chr(ord("0") + (row * 3 + column) % 10), 0x01 + (row + column) % 15)
 
 
-def read_page(path):
-    data = open(path, "rb").read()
-    rows = []
-    for r in range(25):
-        cells = data[r * 160:(r + 1) * 160]
-        rows.append((bytes(cells[0::2]).decode("cp437"), list(cells[1::2])))
-    return rows
-
-
-class Failures:
-    def __init__(self):
-        self.messages = []
-
-    def check(self, condition, message):
-        if not condition:
-            self.messages.append(message)
-
-
-def run_dosbox(work, out):
-    display = ":%d" % (70 + os.getpid() % 20)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24"], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    conf = os.path.join(work, "run.conf")
-    with open(conf, "w") as f:
-        f.write("[sdl]\nautolock=false\nusescancodes=true\n[dosbox]\nmachine=svga_s3\nmemsize=4\n"
-                "[cpu]\ncycles=fixed 20000\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
-                "[autoexec]\nmount c \"%s\"\nc:\nPOPPROBE.EXE\nexit\n" % out)
-    try:
-        time.sleep(1)
-        dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole"], env=env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        window = subprocess.run(["xdotool", "search", "--sync", "--class", "dosbox"], env=env, capture_output=True,
-                                text=True, timeout=30).stdout.split()[0]
-        deadline = time.time() + 30
-        while not os.path.exists(os.path.join(out, "READY.TXT")):
-            if time.time() > deadline or dosbox.poll() is not None:
-                raise RuntimeError("the test program did not start")
-            time.sleep(0.1)
-        time.sleep(1.0)
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, timeout=10)
-
-        def keys(names):
-            for name in names:
-                subprocess.run(["xdotool", "key", name], env=env, timeout=10)
-                time.sleep(0.3)
-
-        for before, _ in SCRIPT:
-            keys(before)
-            time.sleep(0.7)
-            keys(["F2"])
-        keys(LAST_KEYS)
-        dosbox.wait(timeout=30)
-    finally:
-        if 'dosbox' in locals() and dosbox.poll() is None:
-            dosbox.kill()
-        xvfb.kill()
-
-
-def main():
-    probe, ngbuild = sys.argv[1], sys.argv[2]
-    work = tempfile.mkdtemp(prefix="popup-dosbox-")
-    out = os.path.join(work, "c")
-    os.mkdir(out)
-    try:
-        shutil.copy(probe, os.path.join(out, "POPPROBE.EXE"))
-        source = os.path.join(work, "popup.txt")
+def build_guide():
+    with tempfile.TemporaryDirectory() as work:
+        source, guide = os.path.join(work, "popup.txt"), os.path.join(work, "POPUP.NG")
         with open(source, "w") as f:
             f.write(GUIDE)
-        subprocess.run([ngbuild, source, os.path.join(out, "POPUP.NG")], check=True)
-        run_dosbox(work, out)
-        failures = Failures()
-        result = open(os.path.join(out, "RESULT.TXT")).read().split()
-        failures.check(result == ["screen", "Y", "cursor", "Y", "shape", "Y"], "after the popup: %s" % result)
+        subprocess.run([NGBUILD, source, guide], check=True)
+        with open(guide, "rb") as f:
+            return f.read()
 
-        first = read_page(os.path.join(out, "SNAP1.BIN"))
-        failures.check(first[0][0].startswith("\u2554\u2550"), "1: the window's top frame on row 1")
-        failures.check(first[1][0][2:52] == " Expand  Search...  Options  Files  Disks " + " " * 8,
-                       "1: menu bar: %r" % first[1][0])
-        failures.check(first[4][0][1:23] == "DEL      deletes files", "1: line 2: %r" % first[4][0])
-        failures.check(first[4][1][1] == SELECTED and first[3][1][1] != SELECTED, "1: the lookup found DEL")
-        failures.check(first[11][0].startswith("\u255a"), "1: a half-screen window of 12 rows")
+
+def picture(machine, number):
+    """Picture `number` (a hidden video page as the test program saved it) as a screen of 80 x 25 cells."""
+    return dosbox.Screen(bytes([80, 25, 0, 0]) + machine.read_file("SNAP%d.BIN" % number))
+
+
+def row_text(screen, row):
+    """Screen row `row` (1-based) with its trailing blanks."""
+    return "".join(c for c, _ in screen.cells[row - 1])
+
+
+class PopupTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with dosbox.DosBox(PROGRAMS) as machine:
+            machine.copy_program("POPPROBE.EXE")
+            machine.write_file("POPUP.NG", build_guide())
+            machine.start(["POPPROBE.EXE"])
+            machine.wait_for("READY.TXT")
+            for group in SCRIPT:
+                for key in group:
+                    machine.keys(key)
+                    time.sleep(0.15)
+                time.sleep(0.5)  # the viewer has drawn before the picture is taken
+                machine.keys("F2")
+                time.sleep(0.3)
+            machine.keys(*LAST_KEYS)
+            cls.result = machine.wait_for("RESULT.TXT").decode().split()
+            machine.wait_exit()
+            cls.pictures = [picture(machine, n) for n in range(1, 6)]
+
+    def test_screen_and_cursor_come_back(self):
+        self.assertEqual(self.result, ["screen", "Y", "cursor", "Y", "shape", "Y"])
+
+    def test_first_entry_with_the_looked_up_line(self):
+        first = self.pictures[0]
+        self.assertTrue(row_text(first, 1).startswith("\u2554\u2550"))
+        self.assertEqual(row_text(first, 2)[2:52], " Expand  Search...  Options  Files  Disks " + " " * 8)
+        self.assertEqual(row_text(first, 5)[1:23], "DEL      deletes files")
+        self.assertEqual(first.attribute(1, 4), SELECTED)   # the cursor's word "del" was looked up
+        self.assertNotEqual(first.attribute(1, 3), SELECTED)
+        self.assertTrue(row_text(first, 12).startswith("\u255a"))  # half screen: rows 1 to 12
         for row in range(13, 26):
-            expected = "".join(user_cell(c, row)[0] for c in range(1, 81))
-            failures.check(first[row - 1][0] == expected, "1: user row %d shows through" % row)
-            attrs = [user_cell(c, row)[1] for c in range(1, 81)]
-            failures.check(first[row - 1][1] == attrs, "1: user row %d keeps its colours" % row)
+            self.assertEqual([first.cells[row - 1][c - 1] for c in range(1, 81)],
+                             [user_cell(c, row) for c in range(1, 81)], "user row %d" % row)
 
-        second = read_page(os.path.join(out, "SNAP2.BIN"))
+    def test_pull_down_of_the_last_menu(self):
+        second = self.pictures[1]
         # Titles: Expand 3, Search... 11, Options 22, Files 31, Disks 38; the pull-down hangs from column 38.
-        failures.check(second[2][0][37] == "\u252c", "2: pull-down corner on the separator: %r" % second[2][0])
-        failures.check(second[3][0][37:55] == "\u2502  Copying       \u2502", "2: item 1: %r" % second[3][0])
-        failures.check(second[4][0][37:55] == "\u2502  Disk commands \u2502", "2: item 2: %r" % second[4][0])
-        failures.check(second[3][1][38] == SELECTED, "2: item 1 has the focus")
+        self.assertEqual(row_text(second, 3)[37], "\u252c")
+        self.assertEqual(row_text(second, 3)[54], "\u252c")
+        self.assertEqual(row_text(second, 4)[37:55], "\u2502  Copying       \u2502")
+        self.assertEqual(row_text(second, 5)[37:55], "\u2502  Disk commands \u2502")
+        self.assertEqual(second.attribute(38, 3), SELECTED)
 
-        third = read_page(os.path.join(out, "SNAP3.BIN"))
-        failures.check(third[1][0][2:31] == "See also:  CHKDSK  COPY      ", "3: see-also bar: %r" % third[1][0])
-        failures.check(third[3][0][1:13] == "FORMAT drive", "3: long entry: %r" % third[3][0])
-        failures.check(third[1][1][13] == SELECTED, "3: the first reference has the focus")
+    def test_long_entry_with_its_see_also_bar(self):
+        third = self.pictures[2]
+        self.assertEqual(row_text(third, 2)[2:31], "See also:  CHKDSK  COPY      ")
+        self.assertEqual(row_text(third, 4)[1:13], "FORMAT drive")
+        self.assertEqual(third.attribute(13, 1), SELECTED)
+        self.assertEqual(third.attribute(21, 1), third.attribute(1, 4))
 
-        fourth = read_page(os.path.join(out, "SNAP4.BIN"))
-        failures.check(fourth[4][0][1:21] == "CHKDSK   checks a di", "4: %r" % fourth[4][0])
-        failures.check(fourth[4][1][1] == SELECTED and fourth[3][1][1] != SELECTED, "4: the search found CHKDSK")
-        failures.check(fourth[1][0][2:10] == " Expand ", "4: menu bar back: %r" % fourth[1][0])
+    def test_search_moves_the_highlight(self):
+        fourth = self.pictures[3]
+        self.assertEqual(row_text(fourth, 5)[1:21], "CHKDSK   checks a di")
+        self.assertEqual(fourth.attribute(1, 4), SELECTED)
+        self.assertNotEqual(fourth.attribute(1, 3), SELECTED)
+        self.assertEqual(row_text(fourth, 2)[2:10], " Expand ")
+        self.assertEqual(row_text(fourth, 3)[10], "\u2500")  # the search box is gone
 
-        unused = read_page(os.path.join(out, "SNAP5.BIN"))
-        failures.check(all(ch == "\0" for row in unused for ch in row[0]), "5: no picture beyond the script")
-
-        for message in failures.messages:
-            print("FAIL:", message)
-        if failures.messages:
-            return 1
-        print("popup in DOSBox: all checks passed")
-        return 0
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    def test_no_picture_beyond_the_script(self):
+        self.assertTrue(all(c == ("\0", 0) for row in self.pictures[4].cells for c in row))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

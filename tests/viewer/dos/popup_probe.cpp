@@ -1,5 +1,5 @@
 // Test-only DOS program: draws a screen, runs the popup entry over it with the guide POPUP.NG of the current
-// directory, and records what the viewer showed (pages taken on F2) and whether screen and cursor came back.
+// directory, and records what the viewer showed (pages taken when it reads F2) and whether screen and cursor came back.
 #include <stdint.h>
 #include "guide/guide_file.h"
 #include "platform/machine.h"
@@ -17,7 +17,7 @@ extern "C" uint16_t SnapshotOldVector[2];
 
 namespace {
 
-enum : uint16_t { ScreenCells = 80 * 25, KeyboardVector = 0x09 };
+enum : uint16_t { ScreenCells = 80 * 25, KeyServiceVector = 0x16 };
 
 // The user's screen before the popup, and a page read back (static: the stack is small).
 uint16_t savedScreen[ScreenCells];
@@ -33,24 +33,24 @@ uint16_t CodeOffset(const void* symbol) { return uint16_t(reinterpret_cast<uintp
 
 FarPointer VectorSlot(uint8_t vector) { return MakeFar(0, uint16_t(vector * 4)); }
 
-FarPointer oldKeyboard;
+FarPointer oldKeyService;
 
-void HookKeyboard() {
+void HookKeyService() {
     uint16_t cs = CodeSegment();
     DisableInterrupts();
-    oldKeyboard.Offset = FarReadWord(VectorSlot(KeyboardVector));
-    oldKeyboard.Segment = FarReadWord(MakeFar(0, KeyboardVector * 4 + 2));
-    FarWriteWord(MakeFar(cs, CodeOffset(&SnapshotOldVector[0])), oldKeyboard.Offset);
-    FarWriteWord(MakeFar(cs, CodeOffset(&SnapshotOldVector[1])), oldKeyboard.Segment);
-    FarWriteWord(VectorSlot(KeyboardVector), CodeOffset(reinterpret_cast<const void*>(&SnapshotKeyHook)));
-    FarWriteWord(MakeFar(0, KeyboardVector * 4 + 2), cs);
+    oldKeyService.Offset = FarReadWord(VectorSlot(KeyServiceVector));
+    oldKeyService.Segment = FarReadWord(MakeFar(0, KeyServiceVector * 4 + 2));
+    FarWriteWord(MakeFar(cs, CodeOffset(&SnapshotOldVector[0])), oldKeyService.Offset);
+    FarWriteWord(MakeFar(cs, CodeOffset(&SnapshotOldVector[1])), oldKeyService.Segment);
+    FarWriteWord(VectorSlot(KeyServiceVector), CodeOffset(reinterpret_cast<const void*>(&SnapshotKeyHook)));
+    FarWriteWord(MakeFar(0, KeyServiceVector * 4 + 2), cs);
     EnableInterrupts();
 }
 
-void UnhookKeyboard() {
+void UnhookKeyService() {
     DisableInterrupts();
-    FarWriteWord(VectorSlot(KeyboardVector), oldKeyboard.Offset);
-    FarWriteWord(MakeFar(0, KeyboardVector * 4 + 2), oldKeyboard.Segment);
+    FarWriteWord(VectorSlot(KeyServiceVector), oldKeyService.Offset);
+    FarWriteWord(MakeFar(0, KeyServiceVector * 4 + 2), oldKeyService.Segment);
     EnableInterrupts();
 }
 
@@ -150,10 +150,10 @@ int main() {
     CopyFromFar(savedScreen, VideoState.Screen, sizeof savedScreen);
     CursorState before = ReadCursor();
 
-    HookKeyboard();
+    HookKeyService();
     WriteTextFile("READY.TXT", "ready\r\n");
     PopupEntry();
-    UnhookKeyboard();
+    UnhookKeyService();
 
     CursorState after = ReadCursor();
     bool screen = ScreenIsBack();

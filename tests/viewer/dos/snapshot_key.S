@@ -1,17 +1,24 @@
-/* Keyboard hook of the popup test program: the make code of F2 copies the visible text page (80 x 25 cells at
-   B800:0000) into the next of the hidden pages 1 to 7 of the same adapter, then the key goes on to the old handler.
-   The viewer ignores F2, so the test can take pictures of the screen while a popup is up. */
+/* BIOS keyboard hook of the popup test program: when a program reads the key F2 (INT 16h AH=00h or 10h), the visible
+   text page (80 x 25 cells at B800:0000) is first copied into the next of the hidden pages 1 to 7 of the same
+   adapter. The reader has then handled every key before F2, so the picture shows what those keys did; the viewer
+   ignores F2 itself. */
         .code16
         .text
 
-/* SnapshotKeyHook (INT 09h). In: nothing. Preserves every register and flag it does not pass on; chains to the
-   handler in SnapshotOldVector, which reads the key and returns from the interrupt. */
+/* SnapshotKeyHook (INT 16h). In and out: as the BIOS keyboard service in SnapshotOldVector, which it calls; a key
+   read returns through IRET with the caller's flags. Preserves every register the service does not return. */
         .globl SnapshotKeyHook
 SnapshotKeyHook:
+        cmpb $0x00, %ah
+        je 1f
+        cmpb $0x10, %ah
+        je 1f
+        ljmp *%cs:SnapshotOldVector
+1:      pushf
+        lcall *%cs:SnapshotOldVector
+        cmpb $0x3C, %ah
+        jne 3f
         pushw %ax
-        inb $0x60, %al
-        cmpb $0x3C, %al
-        jne 2f
         pushw %cx
         pushw %si
         pushw %di
@@ -19,7 +26,7 @@ SnapshotKeyHook:
         pushw %es
         movw %cs:SnapshotCount, %ax
         cmpw $7, %ax
-        jae 1f
+        jae 2f
         incw %ax
         movw %ax, %cs:SnapshotCount
         shlw $12, %ax
@@ -31,13 +38,13 @@ SnapshotKeyHook:
         movw $2000, %cx
         cld
         rep movsw
-1:      popw %es
+2:      popw %es
         popw %ds
         popw %di
         popw %si
         popw %cx
-2:      popw %ax
-        ljmp *%cs:SnapshotOldVector
+        popw %ax
+3:      iret
 
         .globl SnapshotCount
 SnapshotCount:
