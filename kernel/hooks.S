@@ -1,0 +1,143 @@
+// The seven resident interrupt handlers: hotkey recognition, the safe-moment tests and the disk-busy count.
+#include "kernel/kernel_asm.h"
+        .code16
+        .section .kernel, "ax", @progbits
+
+/* KeyboardHook (INT 09h). In: keyboard interrupt. A hotkey press is consumed (EOI and keyboard acknowledge sent
+   here, HotkeyPending set, Countdown started); every other key, and every key while a popup is pending or up,
+   goes on to the previous handler with registers and stack as received. */
+        .globl KeyboardHook
+KeyboardHook:
+        sti
+        testw $(F_Active | F_HotkeyPending), K(Flags)
+        jnz 2f
+        pushw %ax
+        pushw %ds
+        movw $0x40, %ax
+        movw %ax, %ds
+        movb 0x17, %ah                  /* shift states */
+        andb $0x0F, %ah
+        inb $0x60, %al                  /* make code */
+        cmpw K(Hotkey1), %ax
+        je 3f
+        cmpw K(Hotkey2), %ax
+        je 3f
+1:      popw %ds
+        popw %ax
+2:      ljmp *PREVIOUS(HOOK_KEYBOARD)
+3:      cli
+        movb $0x20, %al
+        outb %al, $0x20                 /* end of interrupt */
+        inb $0x61, %al
+        movb %al, %ah
+        orb $0x80, %al
+        outb %al, $0x61                 /* acknowledge the keyboard */
+        jmp .+2
+        movb %ah, %al
+        outb %al, $0x61
+        movb $HotkeyPatience, K(Countdown)
+        orw $F_HotkeyPending, K(Flags)
+        popw %ds
+        popw %ax
+        iret
+
+/* TimerHook (INT 08h). In: timer interrupt. The previous handler runs first; with a hotkey pending, the popup
+   starts when DOS is free (InDOS 0, no disk call running), else the countdown runs and ends in a buzz. */
+        .globl TimerHook
+TimerHook:
+        pushf
+        lcall *PREVIOUS(HOOK_TIMER)
+        testw $F_HotkeyPending, K(Flags)
+        jnz 1f
+        iret
+1:      pushw %ds
+        pushw %bx
+        ldsw K(InDosPtr), %bx
+        cmpb $0, (%bx)
+        popw %bx
+        popw %ds
+        jne 2f
+        cmpb $0, K(DiskBusy)
+        jne 2f
+        jmp Activate
+2:      decb K(Countdown)
+        jnz 3f
+        andw $~F_HotkeyPending, K(Flags)
+        call Buzz
+3:      iret
+
+/* IdleHook (INT 28h). In: DOS idle call. The previous handler runs first; a pending hotkey starts the popup. */
+        .globl IdleHook
+IdleHook:
+        pushf
+        lcall *PREVIOUS(HOOK_IDLE)
+        cli
+        testw $F_HotkeyPending, K(Flags)
+        jz 1f
+        jmp Activate
+1:      iret
+
+/* KeyWaitHook (INT 16h). In: AH = function. For 00h and 10h (wait for a key) DOS idle calls are issued until the
+   matching status function (01h, 11h) reports a key; then, like every other function, the call goes on to the
+   previous handler with registers and stack as received. */
+        .globl KeyWaitHook
+KeyWaitHook:
+        sti
+        cmpb $0x00, %ah
+        je 1f
+        cmpb $0x10, %ah
+        je 1f
+        ljmp *PREVIOUS(HOOK_KEYWAIT)
+1:      pushw %ax
+2:      int $0x28
+        popw %ax
+        pushw %ax
+        incb %ah                        /* 00h -> 01h, 10h -> 11h */
+        pushf
+        cli
+        lcall *PREVIOUS(HOOK_KEYWAIT)
+        sti
+        jz 2b                           /* no key yet */
+        popw %ax
+        ljmp *PREVIOUS(HOOK_KEYWAIT)
+
+/* DiskHook (INT 13h). Counts the call in DiskBusy around the previous handler; returns its registers and flags
+   (carry = error) with interrupts enabled. */
+        .globl DiskHook
+DiskHook:
+        incb K(DiskBusy)
+        pushf
+        lcall *PREVIOUS(HOOK_DISK)
+        pushf
+        decb K(DiskBusy)
+        popf
+        sti
+        lret $2
+
+/* AbsReadHook (INT 25h) and AbsWriteHook (INT 26h). Count the call in DiskBusy around the previous handler, which
+   returns with a far return and one flags word left on the stack; that word is dropped and the hook returns the
+   same way, its flags as the handler produced them, the caller's flags word left on the stack. */
+        .globl AbsReadHook
+AbsReadHook:
+        incb K(DiskBusy)
+        pushf
+        lcall *PREVIOUS(HOOK_ABSREAD)
+        jmp AbsDone
+
+        .globl AbsWriteHook
+AbsWriteHook:
+        incb K(DiskBusy)
+        pushf
+        lcall *PREVIOUS(HOOK_ABSWRITE)
+AbsDone:
+        pushf
+        decb K(DiskBusy)
+        popf
+        leaw 2(%esp), %sp               /* drop the handler's flags word; lea leaves the flags alone */
+        sti
+        lret
+
+/* IgnoreBreak (INT 1Bh and 23h during a popup): does nothing. */
+        .globl IgnoreBreak
+IgnoreBreak:
+        iret

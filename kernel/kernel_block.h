@@ -1,0 +1,122 @@
+// The resident kernel's data block as the C++ side sees it: it lies in the code segment, so C++ reaches it only
+// through far accessors (KernelField), never by dereferencing; and the kernel routines C++ calls directly.
+#pragma once
+#include <stddef.h>
+#include <stdint.h>
+#include "kernel/kernel_layout.h"
+#include "platform/machine.h"
+
+struct StackPointer {
+    uint16_t Sp;
+    uint16_t Ss;
+};
+
+struct XmsMoveRecord {
+    uint32_t Length;
+    uint16_t SourceHandle;
+    uint32_t SourceOffset;
+    uint16_t DestinationHandle;
+    uint32_t DestinationOffset;
+} __attribute__((packed));
+
+struct HookEntry {
+    uint8_t Vector;
+    FarPointer Previous;
+    uint16_t Handler;
+} __attribute__((packed));
+
+struct KernelBlockRecord {
+    uint16_t Hotkey1;
+    uint16_t Hotkey2;
+    FarPointer PopupProc;
+    uint16_t OwnPsp;
+    uint16_t Flags;
+    uint8_t DiskBusy;
+    uint8_t Countdown;
+    StackPointer ProgramStack;
+    StackPointer InterruptedStack;
+    FarPointer InDosPtr;
+    FarPointer InterruptedDta;
+    FarPointer OwnDta;
+    uint16_t InterruptedPsp;
+    uint8_t SavedBreak;
+    char SwapFileName[80];
+    uint16_t SwapHandle;
+    uint16_t MemHandle;
+    uint32_t Remaining;
+    int32_t SwapLength;
+    FarPointer SwapStart;
+    XmsMoveRecord XmsMove;
+    FarPointer XmsEntry;
+    uint16_t EmsFrame;
+    uint16_t EmsPagesPerImage;
+    FarPointer VectorSnapshot[256];
+    uint8_t KernelStack[384];
+    uint8_t ScreenColumns;
+    uint16_t ScreenSegment;
+    uint8_t SavedTopRow[160];
+    char Messages[SwapInMessageLength + SwapOutMessageLength + SwapFailureMessageLength];
+    HookEntry HookTable[HookCount];
+    uint8_t HookTableEnd;
+    FarPointer TerminateAddress;
+} __attribute__((packed));
+
+static_assert(offsetof(KernelBlockRecord, PopupProc) == KB_PopupProc, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, Flags) == KB_Flags, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, ProgramStack) == KB_ProgramStack, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, InDosPtr) == KB_InDosPtr, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SavedBreak) == KB_SavedBreak, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SwapFileName) == KB_SwapFileName, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SwapHandle) == KB_SwapHandle, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SwapStart) == KB_SwapStart, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, XmsMove) == KB_XmsMove, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, EmsPagesPerImage) == KB_EmsPagesPerImage, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, VectorSnapshot) == KB_VectorSnapshot, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, KernelStack) == KB_KernelStack, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, ScreenColumns) == KB_ScreenColumns, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SavedTopRow) == KB_SavedTopRow, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, Messages) == KB_Messages, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, HookTable) == KB_HookTable, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, TerminateAddress) == KB_TerminateAddress, "kernel layout");
+static_assert(sizeof(KernelBlockRecord) == KB_Size, "kernel layout");
+
+// Defined in the kernel's assembly; its address is its offset in the code segment.
+extern "C" KernelBlockRecord KernelBlock;
+
+uint16_t CodeSegment();
+uint16_t DataSegment();
+// The far address of a field of KernelBlock, e.g. KernelField(&KernelBlock.Flags).
+FarPointer KernelField(const void* field);
+// The far address of a routine of this program.
+FarPointer CodeAddress(const void* routine);
+
+uint16_t KernelWord(const void* field);
+void SetKernelWord(const void* field, uint16_t value);
+void SetKernelFlag(uint16_t flag);
+bool KernelFlag(uint16_t flag);
+
+// Kernel routines callable from C++ (they reach KernelBlock through the code segment themselves).
+extern "C" {
+__attribute__((regparm(0))) void KernelCheckVideoMode();
+// Writes the first image to the swap medium (sets NothingSwapped or SwapToDisk as it goes); halts on failure.
+__attribute__((regparm(0))) void KernelFirstImage();
+__attribute__((regparm(0))) uint16_t KernelCanRemove();
+// Ends the popup from any depth of the popup procedure; never returns.
+[[noreturn]] __attribute__((regparm(0))) void KernelPopDownNow();
+// Entered by DOS in the parent's context once this program has gone resident.
+void KernelTerminated();
+void TimerHook();
+void KeyboardHook();
+void DiskHook();
+void KeyWaitHook();
+void AbsReadHook();
+void AbsWriteHook();
+void IdleHook();
+void IgnoreBreak();
+void RemoteEntry();
+void PopupCriticalError();
+void PopupThunk();
+// Far calls from C++: XMS driver (AX, DX in; DX:AX out) and a resident copy's RemoteEntry (code in; DX:AX out).
+__attribute__((regparm(0))) uint32_t CallXms(uint32_t entry, uint32_t ax, uint32_t dx);
+__attribute__((regparm(0))) uint32_t CallRemoteEntry(uint32_t entry, uint32_t code);
+}

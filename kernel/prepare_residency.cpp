@@ -1,0 +1,127 @@
+// Getting ready to go resident: the resident-copy test, the swap length, the parameters, the swap medium.
+#include "kernel/kernel_block.h"
+#include "kernel/resident_params.h"
+#include "runtime/heap.h"
+#include "runtime/program.h"
+#include "startup/resident_search.h"
+
+ResidentParamsRecord ResidentParams;
+
+namespace {
+
+enum : uint16_t { ResidentMarkerOffset = 0x5C, SignatureOffset = 0x5E, RemoteEntryPointerOffset = 0x73 };
+
+void WriteKernel(const void* field, const void* source, uint16_t bytes) {
+    CopyToFar(KernelField(field), source, bytes);
+}
+
+FarPointer HeapTopPointer() { return MakeFar(DataSegment(), uint16_t(uintptr_t(HeapTop()))); }
+
+}  // namespace
+
+void PassParameters(const ResidentParamsRecord& params) {
+    SetKernelWord(&KernelBlock.Hotkey1, params.Hotkey1);
+    SetKernelWord(&KernelBlock.Hotkey2, params.Hotkey2);
+    uint16_t flags = KernelWord(&KernelBlock.Flags) & ~F_AllowGraphics;
+    if (params.AllowGraphics == 1) flags |= F_AllowGraphics;
+    SetKernelWord(&KernelBlock.Flags, flags);
+
+    uint16_t psp = ProgramPsp();
+    FarWriteWord(MakeFar(psp, ResidentMarkerOffset), ResidentMarker);
+    CopyToFar(MakeFar(psp, SignatureOffset), &params.Signature, uint16_t(params.Signature.length + 1));
+    FarPointer remote = CodeAddress(reinterpret_cast<const void*>(&RemoteEntry));
+    FarWriteWord(MakeFar(psp, RemoteEntryPointerOffset), remote.Offset);
+    FarWriteWord(MakeFar(psp, RemoteEntryPointerOffset + 2), remote.Segment);
+
+    char name[80];
+    TextToAsciiz(params.SwapFileName, name);
+    WriteKernel(KernelBlock.SwapFileName, name, uint16_t(params.SwapFileName.length + 1));
+    int32_t length = params.SwapLength;
+    WriteKernel(&KernelBlock.SwapLength, &length, 4);
+    FarPointer popup = params.PopupProc;
+    WriteKernel(&KernelBlock.PopupProc, &popup, 4);
+    FarPointer start = params.SwapStart;
+    WriteKernel(&KernelBlock.SwapStart, &start, 4);
+}
+
+bool AllocateXms() {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x4300;
+    Interrupt(0x2F, r);
+    if (r.al != 0x80) return false;
+    ClearRegisters(r);
+    r.ax = 0x4310;
+    Interrupt(0x2F, r);
+    FarPointer entry = MakeFar(r.es, r.bx);
+    WriteKernel(&KernelBlock.XmsEntry, &entry, 4);
+    uint32_t kilobytes = ((uint32_t(ResidentParams.SwapLength) + 1023) / 1024) * 2;
+    uint32_t result = CallXms((uint32_t(entry.Segment) << 16) | entry.Offset, 0x0900, uint16_t(kilobytes));
+    if ((result & 0xFFFF) != 1) return false;
+    SetKernelWord(&KernelBlock.MemHandle, uint16_t(result >> 16));
+    SetKernelFlag(F_SwapToXms);
+    return true;
+}
+
+bool AllocateEms() {
+    // The device name is kept in the XMS move descriptor until the first XMS move.
+    char device[9];
+    CopyFromFar(device, KernelField(&KernelBlock.XmsMove), sizeof device);
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x3D02;
+    FarPointer name = BeginTransfer(device, sizeof device);
+    r.ds = name.Segment;
+    r.dx = name.Offset;
+    Interrupt(0x21, r);
+    EndTransfer(device, sizeof device);
+    if (r.flags & CarryFlag) return false;
+    uint16_t handle = r.ax;
+    ClearRegisters(r);
+    r.ah = 0x3E;
+    r.bx = handle;
+    Interrupt(0x21, r);
+
+    ClearRegisters(r);
+    r.ah = 0x41;
+    Interrupt(0x67, r);
+    if (r.ah != 0) return false;
+    SetKernelWord(&KernelBlock.EmsFrame, r.bx);
+    uint16_t pages = uint16_t((uint32_t(ResidentParams.SwapLength) + 16383) / 16384);
+    SetKernelWord(&KernelBlock.EmsPagesPerImage, pages);
+    ClearRegisters(r);
+    r.ah = 0x43;
+    r.bx = uint16_t(2 * pages);
+    Interrupt(0x67, r);
+    if (r.ah != 0) return false;
+    SetKernelWord(&KernelBlock.MemHandle, r.dx);
+    SetKernelFlag(F_SwapToEms);
+    return true;
+}
+
+int32_t DriveFreeSpace(uint8_t drive) {
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x36;
+    r.dl = drive;
+    Interrupt(0x21, r);
+    if (r.ax == 0xFFFF) return -1;
+    return int32_t(uint32_t(r.ax) * r.cx * r.bx);
+}
+
+uint8_t PrepareResidency() {
+    uint16_t psp;
+    if (FindResident(ResidentParams.Signature, psp)) return AlreadyResident;
+    ExpandPath(ResidentParams.SwapFileName);
+    int32_t length = ByteDistance(ResidentParams.SwapStart, HeapTopPointer());
+    if (length & 1) ++length;
+    ResidentParams.SwapLength = length;
+    PassParameters(ResidentParams);
+    uint8_t result = ReadyToGoResident;
+    if (length > 0 && !AllocateXms() && !AllocateEms()) {
+        int32_t needed = 2 * length;
+        int32_t free = DriveFreeSpace(uint8_t(ResidentParams.SwapFileName.chars[0] - 0x40));
+        result = free > needed ? ReadyToGoResident : NotEnoughDiskSpace;
+    }
+    return result;
+}

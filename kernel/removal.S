@@ -1,0 +1,109 @@
+// Removal from memory: the vector check, the remote entry for a later copy and the release of everything held.
+#include "kernel/kernel_asm.h"
+        .code16
+        .section .kernel, "ax", @progbits
+
+/* CanRemove. Out: AX = 0 when every word of CheckList in the live vector table equals VectorSnapshot's (then
+   RemovalApproved is set), else the offset of the first word that differs. Preserves all other registers. */
+        .globl CanRemove
+CanRemove:
+        pushw %bx
+        pushw %cx
+        pushw %si
+        pushw %ds
+        xorw %ax, %ax
+        movw %ax, %ds
+        movw $CheckList, %si
+        movw $CheckListCount, %cx
+1:      movw %cs:(%si), %bx
+        movw (%bx), %ax
+        cmpw %cs:KernelBlock + KB_VectorSnapshot(%bx), %ax
+        jne 2f
+        addw $2, %si
+        loop 1b
+        orw $F_RemovalApproved, K(Flags)
+        xorw %bx, %bx
+2:      movw %bx, %ax
+        popw %ds
+        popw %si
+        popw %cx
+        popw %bx
+        ret
+
+        .globl KernelCanRemove
+KernelCanRemove:
+        call CanRemove
+        movzwl %ax, %eax
+        retl
+
+/* RemoteEntry. Far call from another copy of the program: one word argument (the request code) removed on return,
+   result in DX:AX. Code 1: CanRemove, then RemoveResident; AX = CanRemove's result. Other codes: DX:AX = 0.
+   Runs on the caller's stack with the caller's PSP current; preserves all registers but AX, DX and the flags. */
+        .globl RemoteEntry
+RemoteEntry:
+        pushw %bp
+        movw %sp, %bp
+        cld
+        xorw %ax, %ax
+        cmpw $1, 6(%bp)
+        jne 1f
+        call CanRemove
+        call RemoveResident
+1:      xorw %dx, %dx
+        popw %bp
+        lret $2
+
+/* RemoveResident. Only when RemovalApproved is set: the hooked vectors back, the PSP and environment blocks freed,
+   the swap medium released (XMS block, EMS pages, or the swap file deleted). Results are not examined.
+   Preserves all registers but the flags. */
+        .globl RemoveResident
+RemoveResident:
+        testw $F_RemovalApproved, K(Flags)
+        jnz 1f
+        ret
+1:      pushal
+        pushw %ds
+        pushw %es
+        movw $KernelBlock + KB_HookTable, %si
+2:      movb %cs:(%si), %al
+        testb %al, %al
+        jz 3f
+        pushw %ds
+        ldsw %cs:1(%si), %dx
+        movb $0x25, %ah
+        int $0x21
+        popw %ds
+        addw $HookEntrySize, %si
+        jmp 2b
+3:      movw K(OwnPsp), %es
+        movw %es:0x2C, %bx              /* environment, read before its PSP is freed */
+        movb $0x49, %ah
+        int $0x21
+        movw %bx, %es
+        movb $0x49, %ah
+        int $0x21
+        testw $F_SwapToXms, K(Flags)
+        jz 4f
+        movb $0x0A, %ah
+        movw K(MemHandle), %dx
+        lcall *K(XmsEntry)
+        jmp 6f
+4:      testw $F_SwapToEms, K(Flags)
+        jz 5f
+        movb $0x45, %ah
+        movw K(MemHandle), %dx
+        int $0x67
+        jmp 6f
+5:      pushw %cs
+        popw %ds
+        movw $0x4301, %ax
+        xorw %cx, %cx
+        movw $KernelBlock + KB_SwapFileName, %dx
+        int $0x21
+        movb $0x41, %ah
+        movw $KernelBlock + KB_SwapFileName, %dx
+        int $0x21
+6:      popw %es
+        popw %ds
+        popal
+        ret

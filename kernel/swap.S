@@ -1,0 +1,376 @@
+// Swapping the program's image in and out: the disk, EMS and XMS transfers, the status row and the swap failure.
+#include "kernel/kernel_asm.h"
+        .code16
+        .section .kernel, "ax", @progbits
+
+        .set WriteFile, 0x40
+        .set ReadFile, 0x3F
+        .set ToMedium, 0
+        .set FromMedium, 1
+
+/* SwapIn / SwapOut. On KernelStack, interrupts enabled. Slot 0 holds the program's image, slot 1 what the memory
+   held meanwhile. Return only on success; every failure ends in SwapFailure. Preserve all registers but flags. */
+        .globl SwapIn
+SwapIn:
+        pushal
+        pushw %ds
+        pushw %es
+        testw $F_SwapToDisk, K(Flags)
+        jnz 1f
+        testw $F_SwapToXms, K(Flags)
+        jnz 2f
+        testw $F_SwapToEms, K(Flags)
+        jnz 3f
+1:      call SaveTopRow
+        movw $SwapInMessage, %si
+        movw $SwapInMessageLength, %cx
+        call ShowSwapMessage
+        call OpenSwapFile
+        movl K(SwapLength), %ecx
+        call SeekSwapFile
+        movb $WriteFile, %ah
+        call DiskTransfer
+        xorl %ecx, %ecx
+        call SeekSwapFile
+        movb $ReadFile, %ah
+        call DiskTransfer
+        call CloseSwapFile
+        call RestoreTopRow
+        jmp SwapDone
+2:      movb $ToMedium, %dl
+        movl K(SwapLength), %ebx
+        call XmsTransfer
+        movb $FromMedium, %dl
+        xorl %ebx, %ebx
+        call XmsTransfer
+        jmp SwapDone
+3:      movb $ToMedium, %dl
+        movw K(EmsPagesPerImage), %bx
+        call EmsTransfer
+        movb $FromMedium, %dl
+        xorw %bx, %bx
+        call EmsTransfer
+SwapDone:
+        popw %es
+        popw %ds
+        popal
+        ret
+
+        .globl SwapOut
+SwapOut:
+        pushal
+        pushw %ds
+        pushw %es
+        testw $F_SwapToDisk, K(Flags)
+        jnz 1f
+        testw $F_SwapToXms, K(Flags)
+        jnz 2f
+        testw $F_SwapToEms, K(Flags)
+        jnz 3f
+1:      call SaveTopRow
+        movw $SwapOutMessage, %si
+        movw $SwapOutMessageLength, %cx
+        call ShowSwapMessage
+        call OpenSwapFile
+        xorl %ecx, %ecx
+        call SeekSwapFile
+        movb $WriteFile, %ah
+        call DiskTransfer
+        movl K(SwapLength), %ecx
+        call SeekSwapFile
+        movb $ReadFile, %ah
+        call DiskTransfer
+        call CloseSwapFile
+        call RestoreTopRow
+        jmp SwapDone
+2:      movb $ToMedium, %dl
+        xorl %ebx, %ebx
+        call XmsTransfer
+        movb $FromMedium, %dl
+        movl K(SwapLength), %ebx
+        call XmsTransfer
+        jmp SwapDone
+3:      movb $ToMedium, %dl
+        xorw %bx, %bx
+        call EmsTransfer
+        movb $FromMedium, %dl
+        movw K(EmsPagesPerImage), %bx
+        call EmsTransfer
+        jmp SwapDone
+
+/* KernelFirstImage (C++ call). The first image after the medium flags are set: nothing, XMS or EMS slot 0, or a
+   new hidden swap file holding the image in both slots. Preserves the C++ registers; halts on failure. */
+        .globl KernelFirstImage
+KernelFirstImage:
+        pushal
+        pushw %ds
+        pushw %es
+        cld
+        testw $F_NothingSwapped, K(Flags)
+        jnz 9f
+        testw $F_SwapToXms, K(Flags)
+        jz 1f
+        movb $ToMedium, %dl
+        xorl %ebx, %ebx
+        call XmsTransfer
+        jmp 9f
+1:      testw $F_SwapToEms, K(Flags)
+        jz 2f
+        movb $ToMedium, %dl
+        xorw %bx, %bx
+        call EmsTransfer
+        jmp 9f
+2:      pushw %cs
+        popw %ds
+        movb $0x3C, %ah
+        movw $0x06, %cx
+        movw $KernelBlock + KB_SwapFileName, %dx
+        int $0x21
+        jc SwapFailure
+        movw %ax, K(SwapHandle)
+        movb $WriteFile, %ah
+        call DiskTransfer
+        movb $WriteFile, %ah
+        call DiskTransfer
+        call CloseSwapFile
+9:      popw %es
+        popw %ds
+        popal
+        retl
+
+/* OpenSwapFile / CloseSwapFile. Normal attributes while the file is open, hidden and system between popups. */
+OpenSwapFile:
+        pushw %ds
+        pushw %cs
+        popw %ds
+        movw $0x4301, %ax
+        xorw %cx, %cx
+        movw $KernelBlock + KB_SwapFileName, %dx
+        int $0x21
+        jc SwapFailure
+        movw $0x3D02, %ax
+        int $0x21
+        jc SwapFailure
+        movw %ax, K(SwapHandle)
+        popw %ds
+        ret
+
+CloseSwapFile:
+        pushw %ds
+        movb $0x3E, %ah
+        movw K(SwapHandle), %bx
+        int $0x21
+        jc SwapFailure
+        pushw %cs
+        popw %ds
+        movw $0x4301, %ax
+        movw $0x06, %cx
+        movw $KernelBlock + KB_SwapFileName, %dx
+        int $0x21
+        jc SwapFailure
+        popw %ds
+        ret
+
+/* SeekSwapFile. In: ECX = position (0 or SwapLength). */
+SeekSwapFile:
+        movw $0x4200, %ax
+        movw K(SwapHandle), %bx
+        movw %cx, %dx
+        shrl $16, %ecx
+        int $0x21
+        jc SwapFailure
+        ret
+
+/* DiskTransfer. In: AH = 3Fh (read into memory) or 40h (write from memory). Moves SwapLength bytes from
+   SwapStart on in chunks of 32 KB. Clobbers AX, BX, ECX, DX. */
+DiskTransfer:
+        pushw %ds
+        movl K(SwapLength), %ecx
+        movl %ecx, K(Remaining)
+        ldsw K(SwapStart), %dx
+        movb %ah, %bh
+1:      movl K(Remaining), %ecx
+        cmpl $32768, %ecx
+        jb 2f
+        movl $32768, %ecx
+2:      subl %ecx, K(Remaining)
+        movb %bh, %ah
+        pushw %bx
+        movw K(SwapHandle), %bx
+        int $0x21
+        popw %bx
+        jc SwapFailure
+        cmpw %cx, %ax
+        jne SwapFailure
+        movw %ds, %ax
+        addw $0x800, %ax
+        movw %ax, %ds
+        cmpl $0, K(Remaining)
+        jne 1b
+        popw %ds
+        ret
+
+/* EmsTransfer. In: DL = ToMedium or FromMedium, BX = first logical page. Moves SwapLength bytes through physical
+   page 0, one 16 KB page at a time; the page map is saved before and restored after. Clobbers AX, BX, ECX, DX,
+   SI, DI, BP, DS, ES. */
+EmsTransfer:
+        movl K(SwapLength), %ecx
+        movl %ecx, K(Remaining)
+        movb %dl, %cl
+        movb $0x47, %ah
+        movw K(MemHandle), %dx
+        int $0x67
+        testb %ah, %ah
+        jnz SwapFailure
+        movb %cl, %dl
+        movw K(SwapStart + 2), %bp      /* memory segment; the offset stays */
+1:      movw $0x4400, %ax
+        pushw %dx
+        movw K(MemHandle), %dx
+        int $0x67
+        popw %dx
+        testb %ah, %ah
+        jnz SwapFailure
+        movl K(Remaining), %ecx
+        cmpl $16384, %ecx
+        jb 2f
+        movl $16384, %ecx
+2:      subl %ecx, K(Remaining)
+        cmpb $ToMedium, %dl
+        jne 3f
+        movw %bp, %ds
+        movw K(SwapStart), %si
+        movw K(EmsFrame), %es
+        xorw %di, %di
+        jmp 4f
+3:      movw K(EmsFrame), %ds
+        xorw %si, %si
+        movw %bp, %es
+        movw K(SwapStart), %di
+4:      shrw $1, %cx
+        rep movsw
+        jnc 5f
+        movsb
+5:      incw %bx
+        addw $0x400, %bp
+        cmpl $0, K(Remaining)
+        jne 1b
+        movb $0x48, %ah
+        movw K(MemHandle), %dx
+        int $0x67
+        ret
+
+/* XmsTransfer. In: DL = ToMedium or FromMedium, EBX = offset in the XMS block. The whole image in one move.
+   Clobbers EAX, ECX, SI, DS. */
+XmsTransfer:
+        movl K(SwapLength), %eax
+        movl %eax, K(XmsMove + XM_Length)
+        movl K(SwapStart), %ecx
+        movw K(MemHandle), %ax
+        cmpb $ToMedium, %dl
+        jne 1f
+        movw $0, K(XmsMove + XM_SourceHandle)
+        movl %ecx, K(XmsMove + XM_SourceOffset)
+        movw %ax, K(XmsMove + XM_DestinationHandle)
+        movl %ebx, K(XmsMove + XM_DestinationOffset)
+        jmp 2f
+1:      movw %ax, K(XmsMove + XM_SourceHandle)
+        movl %ebx, K(XmsMove + XM_SourceOffset)
+        movw $0, K(XmsMove + XM_DestinationHandle)
+        movl %ecx, K(XmsMove + XM_DestinationOffset)
+2:      pushw %cs
+        popw %ds
+        movw $KernelBlock + KB_XmsMove, %si
+        movb $0x0B, %ah
+        lcall *K(XmsEntry)
+        cmpw $1, %ax
+        jne SwapFailure
+        ret
+
+/* SaveTopRow: the top row's 80 cells into SavedTopRow, then its first ScreenColumns cells cleared to 7020h.
+   ShowSwapMessage: in SI = message offset, CX = length; the row cleared again, the message from the fifth cell on.
+   RestoreTopRow: the 80 cells back. All preserve every register but the flags. */
+SaveTopRow:
+        pushw %ax
+        pushw %cx
+        pushw %si
+        pushw %di
+        pushw %ds
+        pushw %es
+        movw K(ScreenSegment), %ds
+        xorw %si, %si
+        pushw %cs
+        popw %es
+        movw $KernelBlock + KB_SavedTopRow, %di
+        movw $80, %cx
+        rep movsw
+        call ClearTopRow
+        popw %es
+        popw %ds
+        popw %di
+        popw %si
+        popw %cx
+        popw %ax
+        ret
+
+/* ClearTopRow. Clobbers AX, CX, DI, ES. */
+ClearTopRow:
+        movw K(ScreenSegment), %es
+        xorw %di, %di
+        xorb %ch, %ch
+        movb K(ScreenColumns), %cl
+        movw $0x7020, %ax
+        rep stosw
+        ret
+
+ShowSwapMessage:
+        pushw %ax
+        pushw %cx
+        pushw %si
+        pushw %di
+        pushw %es
+        pushw %cx
+        call ClearTopRow
+        popw %cx
+        movw $8, %di
+1:      movb %cs:(%si), %al
+        stosb
+        incw %di
+        incw %si
+        loop 1b
+        popw %es
+        popw %di
+        popw %si
+        popw %cx
+        popw %ax
+        ret
+
+RestoreTopRow:
+        pushw %cx
+        pushw %si
+        pushw %di
+        pushw %ds
+        pushw %es
+        pushw %cs
+        popw %ds
+        movw $KernelBlock + KB_SavedTopRow, %si
+        movw K(ScreenSegment), %es
+        xorw %di, %di
+        movw $80, %cx
+        rep movsw
+        popw %es
+        popw %ds
+        popw %di
+        popw %si
+        popw %cx
+        ret
+
+/* SwapFailure. Shows the failure message on the top row, buzzes and stops the machine; never returns. */
+        .globl SwapFailure
+SwapFailure:
+        call SaveTopRow
+        movw $SwapFailureMessage, %si
+        movw $SwapFailureMessageLength, %cx
+        call ShowSwapMessage
+        call Buzz
+1:      jmp 1b

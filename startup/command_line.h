@@ -1,0 +1,34 @@
+// The command line of the program: where the swapped part of its memory begins, the swap directory, /? and /U.
+#pragma once
+#include <stdint.h>
+#include "platform/machine.h"
+#include "runtime/text.h"
+
+enum : uint8_t { SwapPathLength = 79 };
+extern TextOf<SwapPathLength> SwapPath;
+extern FarPointer SwapStart;
+
+// The memory landmarks the options choose from, in ascending order.
+struct MemoryLandmarks {
+    FarPointer ProgramBase;
+    FarPointer ResidentBoundary;
+    FarPointer HeapBase;
+    FarPointer HeapTop;
+};
+MemoryLandmarks ProgramLandmarks();
+
+// Keeps `kilobytes` resident, but never less than everything below the resident boundary nor more than the program.
+FarPointer SwapStartFor(const MemoryLandmarks& landmarks, int16_t kilobytes);
+
+// What a parameter list asks for; the program acts on it (usage, removal) in ParseCommandLine.
+enum class CommandAction : uint8_t { Install, ShowUsage, Remove };
+struct CommandChoice {
+    CommandAction Action;
+    FarPointer SwapStart;
+    TextOf<SwapPathLength> SwapPath;
+};
+// Applies the parameters in order; stops at /?, /H or /U. `parameters` holds them separated by spaces or tabs.
+CommandChoice InterpretParameters(const MemoryLandmarks& landmarks, const char* parameters, uint8_t length);
+
+void ParseCommandLine();
+void ReportInstallResult(uint8_t result);

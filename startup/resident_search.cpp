@@ -1,0 +1,48 @@
+// Walking the DOS memory control block chain for a PSP with our marker and signature; the far call into it.
+#include "startup/resident_search.h"
+#include "kernel/kernel_block.h"
+#include "platform/machine.h"
+#include "runtime/program.h"
+
+namespace {
+
+enum : uint16_t { MarkerOffset = 0x5C, SignatureOffset = 0x5E, RemoteEntryPointerOffset = 0x73 };
+
+bool CarriesSignature(uint16_t psp, TextRef signature) {
+    if (FarReadWord(MakeFar(psp, MarkerOffset)) != ResidentMarker) return false;
+    for (uint16_t i = 0; i <= signature.Length(); ++i) {
+        uint8_t expected = i == 0 ? signature.Length() : uint8_t(signature[uint8_t(i - 1)]);
+        if (FarReadByte(MakeFar(psp, uint16_t(SignatureOffset + i))) != expected) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FindResident(TextRef signature, uint16_t& psp) {
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x52;
+    Interrupt(0x21, r);
+    uint16_t block = FarReadWord(MakeFar(r.es, uint16_t(r.bx - 2)));
+    uint16_t self = ProgramPsp();
+    for (;;) {
+        uint8_t type = FarReadByte(MakeFar(block, 0));
+        if (type != 'M') return false;  // 'Z' ends the chain unexamined; anything else means it is broken
+        uint16_t owner = FarReadWord(MakeFar(block, 1));
+        uint16_t next = uint16_t(block + FarReadWord(MakeFar(block, 3)) + 1);
+        if (owner != self && CarriesSignature(owner, signature)) {
+            psp = owner;
+            return true;
+        }
+        block = next;
+    }
+}
+
+uint32_t RemoteRequest(TextRef signature, uint16_t code) {
+    uint16_t psp;
+    if (!FindResident(signature, psp)) return 1;
+    uint32_t entry = (uint32_t(FarReadWord(MakeFar(psp, RemoteEntryPointerOffset + 2))) << 16) |
+                     FarReadWord(MakeFar(psp, RemoteEntryPointerOffset));
+    return CallRemoteEntry(entry, code);
+}

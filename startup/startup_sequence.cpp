@@ -1,0 +1,52 @@
+// The start-up in its fixed order: modules, viewer settings, banner, options, resident parameters, residency.
+#include "startup/startup_sequence.h"
+#include "guide/guide_file.h"
+#include "kernel/kernel_block.h"
+#include "kernel/kernel_entries.h"
+#include "kernel/resident_params.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+#include "runtime/program.h"
+#include "screen/video.h"
+#include "screen/window.h"
+#include "startup/command_line.h"
+#include "startup/popup_entry.h"
+#include "viewer/settings.h"
+
+void RunStartup() {
+    InitRuntime();
+    InitVideo();
+    InitConsole();
+    InitScreenWindow();
+    InitGuideReader();
+    InitKernel();
+
+    ViewerSettings.guideDirectory.length = 0;
+    ViewerSettings.guideFileName.length = 0;
+    ViewerSettings.autoLookup = 1;
+    ViewerSettings.fullScreen = 0;
+    ViewerSettings.colour = IsColourMode() ? 1 : 0;
+    CursorWord.length = 0;
+    LoadSettings();
+    ResetViewerState();
+
+    WriteLine("Quorva v3.01 - resident guide viewer, (c) the Quorva developers");
+    SwapPath.length = 0;
+    ParseCommandLine();
+
+    ResidentParamsRecord& p = ResidentParams;
+    p.Hotkey1 = LeftShiftF1;
+    p.Hotkey2 = PlainKeypad5;
+    p.AllowGraphics = 0;
+    AssignText(p.Signature, "QUORVA3.01", 10);
+    char name[SwapPathLength + 13];
+    uint8_t length = 0;
+    for (uint8_t i = 0; i < SwapPath.length; ++i) name[length++] = SwapPath.chars[i];
+    for (const char* c = "$QUORVA$.SWP"; *c; ++c) name[length++] = *c;
+    AssignText(p.SwapFileName, name, length);
+    p.SwapStart = SwapStart;
+    p.PopupProc = CodeAddress(reinterpret_cast<const void*>(&PopupThunk));
+
+    ReportInstallResult(PrepareResidency());
+    GoResident();
+}
