@@ -5,8 +5,6 @@
 #include "startup/popup_entry.h"
 #include "startup/resident_search.h"
 
-KernelEntryPoints KernelEntries;
-
 // First byte of GoResident, placed by the linker right after the resident kernel.
 extern "C" char ResidentBoundary[];
 

@@ -1,26 +1,11 @@
-// Interpreting the options (/?, /H, /1, /2, /3, /Mxx, /D, /U) and reporting whether the program can go resident.
+// Interpreting the options (/?, /H, /1, /2, /3, /Mxx, /D, /U) and choosing the start of the swapped memory.
 #include "startup/command_line.h"
-#include "kernel/kernel_entries.h"
 #include "kernel/resident_params.h"
-#include "runtime/console.h"
-#include "runtime/heap.h"
-#include "runtime/program.h"
-#include "startup/resident_search.h"
 
 TextOf<SwapPathLength> SwapPath;
 FarPointer SwapStart;
 
 namespace {
-
-const char* const UsageLines[] = {
-    "/? /H  Displays this help messages",
-    "/1   Leave only small portion resident",
-    "/2   Swap heap to disk",
-    "/3   Don't swap anything to disk",
-    "/Mxx Keep xx kb in memory",
-    "/D   Alternatief path for swap files",
-    "/U   Remove TAMSEL from memory",
-};
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -46,18 +31,7 @@ bool ConvertNumber(const char* chars, uint8_t count, int16_t& value) {
     return true;
 }
 
-FarPointer NearPointer(void* pointer) {
-    uint16_t ds;
-    asm volatile("movw %%ds, %0" : "=r"(ds));
-    return MakeFar(ds, uint16_t(uintptr_t(pointer)));
-}
-
 }  // namespace
-
-MemoryLandmarks ProgramLandmarks() {
-    return MemoryLandmarks{MakeFar(ProgramPsp(), 0), KernelEntries.ResidentBoundary, NearPointer(HeapBase()),
-                           NearPointer(HeapTop())};
-}
 
 FarPointer SwapStartFor(const MemoryLandmarks& landmarks, int16_t kilobytes) {
     int32_t keep = int32_t(kilobytes) * 1024;
@@ -105,42 +79,4 @@ CommandChoice InterpretParameters(const MemoryLandmarks& landmarks, const char* 
                 path.chars[path.length++] = '\\';
         }
     }
-}
-
-void ParseCommandLine() {
-    enum : uint16_t { CommandTailOffset = 0x80 };
-    char tail[127];
-    FarPointer at = MakeFar(ProgramPsp(), CommandTailOffset);
-    uint8_t length = FarReadByte(at);
-    if (length > sizeof tail) length = sizeof tail;
-    CopyFromFar(tail, MakeFar(at.Segment, CommandTailOffset + 1), length);
-    CommandChoice choice = InterpretParameters(ProgramLandmarks(), tail, length);
-    SwapStart = choice.SwapStart;
-    SwapPath = choice.SwapPath;
-    if (choice.Action == CommandAction::ShowUsage) {
-        WriteLine("");
-        for (const char* line : UsageLines) WriteLine(line);
-        ExitProgram(0);
-    }
-    if (choice.Action == CommandAction::Remove) {
-        TextOf<10> signature;
-        AssignText(signature, "QUORVA3.01", 10);
-        if (KernelEntries.RemoteRequest(signature, RemoveRequest) != 0)
-            WriteLine("Quorva v3.01: Couldn't remove from memory");
-        else
-            WriteLine("Quorva v3.01: Succesfully removed from memory");
-        ExitProgram(0);
-    }
-}
-
-void ReportInstallResult(uint8_t result) {
-    if (result == NotEnoughDiskSpace) {
-        WriteLine("Not enough disk space");
-        ExitProgram(1);
-    }
-    if (result == AlreadyResident) {
-        WriteLine("Quorva v3.01 is allready installed");
-        ExitProgram(1);
-    }
-    WriteLine("To activated the Lexivor : LeftShift-F1");
 }

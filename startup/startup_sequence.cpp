@@ -7,7 +7,6 @@
 #include "runtime/console.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
 #include "screen/window.h"
 #include "startup/command_line.h"
 #include "startup/popup_entry.h"
@@ -17,15 +16,11 @@ void RunStartup() {
     InitRuntime();
     InitVideo();
     InitConsole();
-    InitScreenWindow();
+    ScreenWindow.Init();
     InitGuideReader();
     InitKernel();
 
-    ViewerSettings.guideDirectory.length = 0;
-    ViewerSettings.guideFileName.length = 0;
-    ViewerSettings.autoLookup = 1;
-    ViewerSettings.fullScreen = 0;
-    ViewerSettings.colour = IsColourMode() ? 1 : 0;
+    SetDefaultSettings();
     CursorWord.length = 0;
     LoadSettings();
     ResetViewerState();

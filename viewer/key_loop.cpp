@@ -48,8 +48,9 @@ void ChooseOption() {
     case 3: ToggleFullScreen(); break;
     case 4: ToggleAutoLookup(); break;
     case 5: ShowHotkeyNotice(); break;
+    case 6: ConfirmUninstall(); break;
     case 7: SaveSettings(); break;
-    default: break;  // Uninstall is offered by the resident kernel
+    default: break;
     }
     v.currentMenu = ExpandMenu;
     v.currentItem = 1;
