@@ -1,0 +1,24 @@
+// SNAP: stays resident with a keyboard hook that writes the screen to a file on F11 (see snapshot_hook.S). Loaded
+// before the program under test, so that its hook stays live even while that program's popup is up.
+#include "tests/kernel/programs/test_io.h"
+
+extern "C" void SnapshotHook();
+extern "C" char SnapshotPrevious[];
+extern "C" char ResidentBoundary[];
+
+int main() {
+    uint16_t cs;
+    asm volatile("movw %%cs, %0" : "=r"(cs));
+    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotPrevious))), FarReadWord(MakeFar(0, 0x24)));
+    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotPrevious) + 2)), FarReadWord(MakeFar(0, 0x26)));
+    DisableInterrupts();
+    FarWriteWord(MakeFar(0, 0x24), uint16_t(uintptr_t(&SnapshotHook)));
+    FarWriteWord(MakeFar(0, 0x26), cs);
+    EnableInterrupts();
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x3100;
+    r.dx = uint16_t(cs - CurrentPsp() + (uintptr_t(ResidentBoundary) + 15) / 16);
+    Interrupt(0x21, r);
+    return 0;
+}
