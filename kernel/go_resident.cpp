@@ -37,7 +37,7 @@ FarPointer Routine(void (*routine)()) { return CodeAddress(reinterpret_cast<cons
 
 }  // namespace
 
-__attribute__((section(".text.go_resident"), noinline)) void GoResident() {
+__attribute__((section(".boundary"), noinline)) void GoResident() {
     KernelCheckVideoMode();
     uint16_t psp = ProgramPsp();
     SetKernelWord(&KernelBlock.OwnPsp, psp);

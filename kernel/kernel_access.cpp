@@ -1,18 +1,6 @@
-// Segment registers and far access to the kernel block in the code segment.
+// Far access to the kernel block in the code segment.
 #include <stdint.h>
 #include "kernel/kernel_block.h"
-
-uint16_t CodeSegment() {
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
-    return cs;
-}
-
-uint16_t DataSegment() {
-    uint16_t ds;
-    asm volatile("movw %%ds, %0" : "=r"(ds));
-    return ds;
-}
 
 FarPointer KernelField(const void* field) { return MakeFar(CodeSegment(), uint16_t(uintptr_t(field))); }
 FarPointer CodeAddress(const void* routine) { return MakeFar(CodeSegment(), uint16_t(uintptr_t(routine))); }

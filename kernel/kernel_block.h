@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include "kernel/kernel_layout.h"
+#include "platform/dos/segments.h"
 #include "platform/machine.h"
 
 struct StackPointer {
@@ -83,8 +84,6 @@ static_assert(sizeof(KernelBlockRecord) == KB_Size, "kernel layout");
 // Defined in the kernel's assembly; its address is its offset in the code segment.
 extern "C" KernelBlockRecord KernelBlock;
 
-uint16_t CodeSegment();
-uint16_t DataSegment();
 // The far address of a field of KernelBlock, e.g. KernelField(&KernelBlock.Flags).
 FarPointer KernelField(const void* field);
 // The far address of a routine of this program.
