@@ -1,4 +1,5 @@
-// MEMINFO <file>: writes the largest free block and the blocks held by a resident Quorva, in bytes, to <file>.
+// MEMINFO <file>: writes the largest free block, the blocks held by a resident Quorva (in bytes), the free XMS
+// (kilobytes), the free EMS pages and the swap file to <file>.
 #include "tests/kernel/programs/test_io.h"
 
 namespace {
@@ -9,6 +10,61 @@ bool IsResidentQuorva(uint16_t psp) {
     for (uint16_t i = 0; i < 11; ++i)
         if (FarReadByte(MakeFar(psp, uint16_t(0x5E + i))) != uint8_t(signature[i])) return false;
     return true;
+}
+
+// Free extended memory in KB through the XMS driver (function 08h), or 0 without one.
+extern "C" __attribute__((regparm(0))) uint32_t XmsFreeKilobytes(uint32_t entry);
+asm(R"(
+        .text
+        .globl XmsFreeKilobytes
+XmsFreeKilobytes:
+        pushl %ebx
+        movb $0x08, %ah
+        lcallw *8(%esp)
+        movzwl %dx, %eax
+        popl %ebx
+        retl
+)");
+
+uint32_t FreeXms() {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x4300;
+    Interrupt(0x2F, r);
+    if (r.al != 0x80) return 0;
+    ClearRegisters(r);
+    r.ax = 0x4310;
+    Interrupt(0x2F, r);
+    return XmsFreeKilobytes((uint32_t(r.es) << 16) | r.bx);
+}
+
+uint32_t FreeEmsPages() {
+    if (FarReadWord(MakeFar(0, 0x19E)) == 0) return 0;  // no INT 67h handler
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x42;
+    Interrupt(0x67, r);
+    return r.ah == 0 ? r.bx : 0;
+}
+
+// Size and attributes of the swap file in the current directory: "swapfile <size> <attributes>", or "swapfile none".
+char* PutSwapFile(char* p) {
+    static uint8_t dta[43];
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x1A;
+    r.dx = uint16_t(uintptr_t(dta));
+    Interrupt(0x21, r);
+    static const char pattern[] = "$QUORVA$.SWP";
+    ClearRegisters(r);
+    r.ah = 0x4E;
+    r.cx = 0x27;
+    r.dx = uint16_t(uintptr_t(pattern));
+    Interrupt(0x21, r);
+    if (r.flags & CarryFlag) return PutText(p, "\r\nswapfile none");
+    uint32_t size = dta[26] | (uint32_t(dta[27]) << 8) | (uint32_t(dta[28]) << 16) | (uint32_t(dta[29]) << 24);
+    p = PutNumber(PutText(p, "\r\nswapfile "), size);
+    return PutNumber(PutText(p, "\r\nswapattributes "), dta[21]);
 }
 
 }  // namespace
@@ -43,7 +99,7 @@ int main() {
         if (type != 'M') break;
         block = uint16_t(block + size + 1);
     }
-    char text[160];
+    char text[256];
     char* p = PutText(text, "largest ");
     p = PutNumber(p, largest);
     p = PutText(p, "\r\nresident ");
@@ -52,6 +108,11 @@ int main() {
     p = PutNumber(p, environment);
     p = PutText(p, "\r\ncopies ");
     p = PutNumber(p, copies);
+    p = PutText(p, "\r\nxms ");
+    p = PutNumber(p, FreeXms());
+    p = PutText(p, "\r\nems ");
+    p = PutNumber(p, FreeEmsPages());
+    p = PutSwapFile(p);
     PutText(p, "\r\n");
     WriteTextFile(name, text);
     return 0;

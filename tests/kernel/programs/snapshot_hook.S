@@ -1,5 +1,6 @@
 // SNAP's resident keyboard hook. In: keyboard interrupt. On the F11 make code the key is consumed and the screen is
-// written to SNAPnn.BIN (nn counting from 00): mode, columns, cursor column and row, then 4000 bytes from B800:0000.
+// written to SNAPnn.BIN (nn counting from 00) as a screen dump of 80 x 25 cells: columns, rows, cursor
+// column and row, then 4000 bytes from B800:0000.
 // Every other key goes on to the previous handler untouched.
         .code16
         .section .kernel, "ax", @progbits
@@ -27,8 +28,7 @@ SnapshotHook:
         pushw %es
         movw $0x40, %ax
         movw %ax, %ds
-        movw 0x49, %ax
-        movw %ax, %cs:SnapshotHeader
+        movw $0x1950, %cs:SnapshotHeader        /* 80 columns, 25 rows */
         movw 0x50, %ax
         movw %ax, %cs:SnapshotHeader + 2
         pushw %cs

@@ -1,0 +1,131 @@
+"""Going resident and "/U" on every swap medium: messages, exit codes, a second start refused, the resident memory
+(PSP and kernel, the environment apart), the swap medium taken and given back, free memory as before, reinstall.
+Prints the resident memory and swap figures of each medium."""
+import math
+import unittest
+
+import resident
+
+INSTALLED = "To activated the Lexivor : LeftShift-F1"
+ALREADY = "Quorva v3.01 is allready installed"
+REMOVED = "Quorva v3.01: Succesfully removed from memory"
+NOT_REMOVED = "Quorva v3.01: Couldn't remove from memory"
+NO_SPACE = "Not enough disk space"
+
+# (medium, DOSBox XMS, DOSBox EMS, options)
+MEDIA = [
+    ("XMS", True, True, ""),
+    ("EMS", False, True, ""),
+    ("disk", False, False, ""),
+    ("disk, /D", False, False, "/DC:\\SWAP"),
+    ("nothing (/3)", True, True, "/3"),
+]
+
+
+def screen_has(machine, name, text):
+    return any(line.startswith(text) for line in machine.screen(name).lines())
+
+
+class InstallTest(unittest.TestCase):
+    def run_medium(self, xms, ems, options):
+        with resident.Machine(xms=xms, ems=ems) as machine:
+            machine.prepare(guide=False)
+            folder = "C:\\SWAP\\" if options.startswith("/D") else ""
+            commands = ["mkdir SWAP", "MEMINFO.EXE M0.TXT",
+                        "EXITCODE.EXE C1.TXT QUORVA.EXE %s" % options, "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT",
+                        "cd SWAP", "C:\\MEMINFO.EXE C:\\F1.TXT", "cd \\", "cls",
+                        "EXITCODE.EXE C2.TXT QUORVA.EXE", "SCRDUMP.EXE S2.DAT", "cls",
+                        "EXITCODE.EXE C3.TXT QUORVA.EXE /U", "SCRDUMP.EXE S3.DAT", "MEMINFO.EXE M2.TXT",
+                        "cd SWAP", "C:\\MEMINFO.EXE C:\\F2.TXT", "cd \\", "cls",
+                        "EXITCODE.EXE C4.TXT QUORVA.EXE %s" % options, "MEMINFO.EXE M3.TXT",
+                        "EXITCODE.EXE C5.TXT QUORVA.EXE /u", "MEMINFO.EXE M4.TXT"]
+            machine.run(commands)
+            reports = {n: resident.parse_report(machine.read_file(n + ".TXT"))
+                       for n in ("M0", "M1", "M2", "M3", "M4", "F1", "F2")}
+            if folder:
+                reports["M1"]["swapfile"], reports["M2"]["swapfile"] = reports["F1"]["swapfile"], reports["F2"]["swapfile"]
+            codes = [machine.read_file("C%d.TXT" % n) for n in range(1, 6)]
+            self.assertEqual(codes, [b"0\r\n", b"1\r\n", b"0\r\n", b"0\r\n", b"0\r\n"])
+            self.assertTrue(screen_has(machine, "S1.DAT", INSTALLED))
+            self.assertTrue(screen_has(machine, "S2.DAT", ALREADY))
+            self.assertTrue(screen_has(machine, "S3.DAT", REMOVED))
+            return reports
+
+    def test_every_medium(self):
+        figures = []
+        for medium, xms, ems, options in MEDIA:
+            with self.subTest(medium=medium):
+                m = self.run_medium(xms, ems, options)
+                before, installed, removed = m["M0"], m["M1"], m["M2"]
+                self.assertEqual(installed["copies"], 1)
+                self.assertEqual(removed["copies"], 0)
+                self.assertEqual(removed["largest"], before["largest"], "free memory back after /U")
+                self.assertEqual((removed["xms"], removed["ems"], removed["swapfile"]),
+                                 (before["xms"], before["ems"], -1), "swap medium released")
+                self.assertEqual(m["M3"]["copies"], 1, "installs again after /U")
+                self.assertEqual(m["M4"]["copies"], 0)
+                xms_kb = before["xms"] - installed["xms"]
+                ems_pages = before["ems"] - installed["ems"]
+                swap_file = installed["swapfile"]
+                if medium == "XMS":
+                    self.assertEqual(swap_file, -1)  # (DOSBox's EMS pages come out of the same memory)
+                    length = xms_kb * 1024 // 2
+                    self.assertGreater(xms_kb, 0)
+                elif medium == "EMS":
+                    self.assertEqual((xms_kb, swap_file), (0, -1))
+                    length = ems_pages * 16384 // 2
+                    self.assertGreater(ems_pages, 0)
+                elif medium.startswith("disk"):
+                    self.assertEqual((xms_kb, ems_pages), (0, 0))
+                    self.assertGreater(swap_file, 0)
+                    self.assertEqual(swap_file % 4, 0, "two images of an even length")
+                    length = swap_file // 2
+                else:
+                    self.assertEqual((xms_kb, ems_pages, swap_file), (0, 0, -1))
+                    length = 0
+                if medium == "XMS" or medium == "EMS":
+                    figures.append((medium, installed, length, "%d KB XMS" % xms_kb if xms_kb else
+                                    "%d EMS pages" % ems_pages))
+                else:
+                    figures.append((medium, installed, length, "swap file %d bytes" % swap_file if length else "-"))
+                if options == "":
+                    self.assertLessEqual(installed["resident"], 4096, "PSP and kernel within 4 KB")
+                if options == "/3":
+                    self.assertGreater(installed["resident"], 30000, "the whole program stays")
+        disk_length = [f[2] for f in figures if f[0] == "disk"]
+        for medium, _, length, _ in figures:
+            if medium in ("XMS", "EMS") and disk_length:
+                unit = 1024 if medium == "XMS" else 16384
+                self.assertEqual(length, math.ceil(disk_length[0] / unit) * unit, medium + " block for two images")
+        print("\nResident memory and swap figures (DOSBox, default options unless noted):")
+        for medium, installed, length, held in figures:
+            print("  %-13s resident %5d bytes (PSP + kernel), environment %4d bytes, swap length %6s, held: %s"
+                  % (medium, installed["resident"], installed["environment"],
+                     disk_length[0] if medium in ("XMS", "EMS") and disk_length else length, held))
+
+
+class RefusalTest(unittest.TestCase):
+    def test_no_disk_space_and_removal_without_copy(self):
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare(guide=False)
+            machine.run(["EXITCODE.EXE C1.TXT QUORVA.EXE /DQ:\\", "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT", "cls",
+                         "EXITCODE.EXE C2.TXT QUORVA.EXE /U", "SCRDUMP.EXE S2.DAT"])
+            self.assertEqual(machine.read_file("C1.TXT"), b"1\r\n")
+            self.assertTrue(screen_has(machine, "S1.DAT", NO_SPACE))
+            self.assertEqual(resident.parse_report(machine.read_file("M1.TXT"))["copies"], 0)
+            self.assertEqual(machine.read_file("C2.TXT"), b"0\r\n")
+            self.assertTrue(screen_has(machine, "S2.DAT", NOT_REMOVED))
+
+    def test_removal_refused_while_a_later_program_holds_int_09h(self):
+        with resident.Machine() as machine:
+            machine.prepare(guide=False)
+            machine.run(["QUORVA.EXE", "cls", "HOOK09.EXE QUORVA.EXE /U", "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT",
+                         "cls", "QUORVA.EXE /U", "SCRDUMP.EXE S2.DAT", "MEMINFO.EXE M2.TXT"])
+            self.assertTrue(screen_has(machine, "S1.DAT", NOT_REMOVED))
+            self.assertEqual(resident.parse_report(machine.read_file("M1.TXT"))["copies"], 1)
+            self.assertTrue(screen_has(machine, "S2.DAT", REMOVED))
+            self.assertEqual(resident.parse_report(machine.read_file("M2.TXT"))["copies"], 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,60 @@
+"""Popups through the real keyboard path: the hotkeys at the DOS prompt with the word under the cursor looked up,
+the keys that must not pop up, the viewer's state kept between popups, and the screen exactly as before."""
+import time
+import unittest
+
+import resident
+
+
+def row_with(screen, text):
+    for row in range(screen.rows):
+        if text in screen.text(row):
+            return row
+    return None
+
+
+def prompt_ending(text):
+    return lambda screen: screen.text(screen.cursor_row).endswith(text)
+
+
+class PromptPopupTest(unittest.TestCase):
+    def test_hotkeys_at_the_prompt(self):
+        with resident.Machine() as machine:
+            machine.prepare()
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "command"])
+            machine.wait_until(prompt_ending("C:\\>"), "the prompt")
+            machine.keys(*"yankee", delay=30)
+            before = machine.wait_until(prompt_ending(">yankee"), "the typed word at the prompt")
+
+            machine.keys("shift+F1")
+            popup = machine.wait_until(resident.viewer_up, "the viewer")
+            row = row_with(popup, "YANKEE")
+            self.assertIsNotNone(row, "the word under the cursor is looked up: its line is shown")
+            other = row_with(popup, "XRAY")
+            self.assertNotEqual(popup.attribute(2, row), popup.attribute(2, other), "and selected")
+            self.assertEqual(popup.rows - 1 - max(r for r in range(popup.rows) if popup.text(r)) > 3, True,
+                             "a half-screen window")
+            machine.keys("F9")  # full screen, to be kept for the next popup
+            machine.keys("Escape")
+            after = machine.wait_until(resident.viewer_down, "the prompt again")
+            self.assertEqual(resident.cells(after), resident.cells(before), "screen exactly as before")
+            self.assertEqual((after.cursor_column, after.cursor_row), (before.cursor_column, before.cursor_row))
+
+            machine.keys("KP_Begin")
+            popup = machine.wait_until(resident.viewer_up, "the viewer on keypad 5")
+            self.assertTrue(popup.text(popup.rows - 1), "full screen kept from the previous popup")
+            self.assertIsNotNone(row_with(popup, "YANKEE"))
+            machine.keys("F9", "Escape")
+            machine.wait_until(resident.viewer_down, "the prompt again")
+
+            for keys in (["Shift_R+F1"], ["shift+KP_Begin"], ["alt+shift+F1"]):  # (DOSBox keeps Ctrl+F1)
+                with self.subTest(keys=keys):
+                    machine.keys(*keys)
+                    time.sleep(1.0)
+                    self.assertFalse(resident.viewer_up(machine.snapshot()), "no popup")
+            machine.keys("Escape", "e", "x", "i", "t", "Return")
+            machine.wait_exit()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,116 @@
+"""Shared steps of the resident program's end-to-end tests: a DOSBox with QUORVA.EXE, the kernel's test programs,
+a small guide configured for the viewer, popups driven through the real keyboard path and checked on snapshots."""
+import os
+import struct
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dosbox"))
+import dosbox  # noqa: E402
+
+PROGRAMS = os.environ.get("QUORVA_DOS_PROGRAMS", ".")
+NGBUILD = os.environ.get("QUORVA_NGBUILD", "ngbuild")
+
+GUIDE_WORDS = ["ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL", "INDIA", "JULIET",
+               "KILO", "LIMA", "MIKE", "NOVEMBER", "OSCAR", "PAPA", "QUEBEC", "ROMEO", "SIERRA", "TANGO",
+               "UNIFORM", "VICTOR", "WHISKEY", "XRAY", "YANKEE", "ZULU"]
+
+TEST_PROGRAMS = ["QUORVA.EXE", "SNAP.EXE", "MEMINFO.EXE", "SCRDUMP.EXE", "EXITCODE.EXE", "PATTERN.EXE",
+                 "BUSYDOS.EXE", "VIDMODE.EXE", "HOOK09.EXE"]
+
+
+def guide_source():
+    lines = ["title Kernel test guide", "short words"]
+    lines += ["line %s -> none" % word for word in GUIDE_WORDS]
+    return "\n".join(lines) + "\n"
+
+
+def config_record(directory="C:\\", name="KTEST.NG", colour=1, full_screen=0):
+    """QUORVA.CFG: colour, auto lookup, full screen, then the guide directory and file name as Pascal texts."""
+    record = bytes([colour, 1, full_screen])
+    record += bytes([len(directory)]) + directory.encode("cp437").ljust(79, b"\0")
+    record += bytes([len(name)]) + name.encode("cp437").ljust(12, b"\0")
+    assert len(record) == 96
+    return record
+
+
+def parse_report(data):
+    """MEMINFO's lines "name value" as a dict of ints."""
+    report = {}
+    for line in data.decode("ascii").split("\r\n"):
+        if line:
+            name, value = line.split()
+            report[name] = -1 if value == "none" else int(value)
+    return report
+
+
+class Machine(dosbox.DosBox):
+    """A DOSBox prepared with every program of the kernel tests and the configured test guide."""
+
+    def __init__(self, **options):
+        super().__init__(PROGRAMS, **options)
+        self.snapshots = 0
+
+    def prepare(self, guide=True):
+        for name in TEST_PROGRAMS:
+            self.copy_program(name)
+        if guide:
+            source = os.path.join(self.folder, "KTEST.TXT")
+            with open(source, "w") as f:
+                f.write(guide_source())
+            subprocess.run([NGBUILD, source, os.path.join(self.folder, "KTEST.NG")], check=True)
+            os.remove(source)
+            self.write_file("QUORVA.CFG", config_record())
+        return self
+
+    def report(self, name):
+        return parse_report(self.wait_for(name))
+
+    def snapshot(self):
+        """The screen as it is now, taken by SNAP's keyboard hook on F11 (works while a popup is up)."""
+        name = "SNAP%02d.BIN" % self.snapshots
+        for _ in range(10):  # a key sent before SNAP is resident is lost: press again
+            self.keys("F11")
+            try:
+                data = self.wait_for(name, timeout=2)
+            except dosbox.GuestError:
+                continue
+            self.snapshots += 1
+            return dosbox.Screen(data)
+        raise dosbox.GuestError("SNAP wrote no " + name)
+
+    def wait_until(self, condition, what, timeout=20):
+        """Takes snapshots until `condition(screen)` holds; returns that screen."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            screen = self.snapshot()
+            if condition(screen):
+                return screen
+            time.sleep(0.2)
+        raise dosbox.GuestError("the screen never showed " + what)
+
+    def wait_for_line(self, name, line, timeout=30):
+        """Waits until the text file C:\\name has a line equal to `line`."""
+        deadline = time.time() + timeout
+        path = os.path.join(self.folder, name)
+        while time.time() < deadline:
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    lines = f.read().decode("ascii", "replace").split("\r\n")
+                if line in lines:
+                    return lines
+            time.sleep(0.1)
+        raise dosbox.GuestError("%s never had the line %r" % (name, line))
+
+
+def viewer_up(screen):
+    return any("Expand" in screen.text(row) and "Search..." in screen.text(row) for row in range(screen.rows))
+
+
+def viewer_down(screen):
+    return not viewer_up(screen)
+
+
+def cells(screen):
+    return [screen.cells[row] for row in range(screen.rows)]
