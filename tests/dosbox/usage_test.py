@@ -1,5 +1,5 @@
 """QUORVA.EXE in DOSBox: the banner, and with /? or /H in any case an empty line and the seven usage lines, exit
-code 0; without options only the banner."""
+code 0. (Without options the program goes resident: see tests/kernel.)"""
 import sys
 import unittest
 
@@ -23,8 +23,6 @@ CASES = [
     ("/h", [""] + USAGE),
     ("/H", [""] + USAGE),
     ("/2 /h /3", [""] + USAGE),
-    ("", []),
-    ("/X", []),
 ]
 
 

@@ -22,7 +22,7 @@ TEST_F(ViewerBench, OptionsItemsAndSearchGiveTheFocusBackToExpand) {
     WriteGuide(Guide);
     struct Case { Keys keys; const char* what; } cases[] = {
         {{Right, Right, Down, Down, Down, Enter}, "Auto lookup"},
-        {{Right, Right, End, Up, Enter}, "Uninstall"},
+        {{Right, Right, End, Up, Enter, Esc}, "Uninstall"},  // Esc answers its question: stay
         {{Right, Enter, Esc}, "Search..."},
     };
     for (const Case& c : cases) {
