@@ -1,5 +1,6 @@
 // The popup entry: the word under the cursor, the 40-column refusal, and the user's screen and cursor put back.
 #include "tests/viewer/viewer_fixture.h"
+#include "runtime/heap.h"
 #include "screen/video.h"
 #include "startup/popup_entry.h"
 #include "viewer/viewer_state.h"
@@ -113,4 +114,17 @@ line a text
         EXPECT_EQ(SimulatedPc::CursorShape(), c.shape);
         EXPECT_EQ(UserScreen, nullptr);
     }
+}
+
+TEST_F(ViewerBench, WithoutHeapForTheScreenTheViewerStillRuns) {
+    WriteGuide("title Tight\nshort s\nline only line -> none\n");
+    Boot();
+    // Leave less than the 4006 bytes a copy of the whole screen takes, but room for the entry.
+    ASSERT_NE(Allocate(uint16_t(LargestFreeBlock() - 3000)), nullptr);
+    EXPECT_TRUE(Popup({Down, Esc}));
+    // The viewer ran, and nothing could be put back: its window is still on the screen.
+    EXPECT_EQ(UserScreen, nullptr);
+    EXPECT_EQ(Cells(1, 1, 1), "\xC9");
+    EXPECT_EQ(Cells(2, 4, 9), "only line");
+    EXPECT_EQ(SimulatedPc::CursorRow(), 0);
 }
