@@ -51,6 +51,7 @@ class DosBox:
         self.xvfb = None
         self.display = None
         self.window = None
+        self.log = None
 
     def __enter__(self):
         return self
@@ -205,7 +206,8 @@ class DosBox:
 
     def dosbox_log(self):
         """The last lines DOSBox printed."""
-        self.log.flush()
+        if self.log is not None:
+            self.log.flush()
         with open(os.path.join(self.folder, "DOSBOX.LOG"), "rb") as f:
             return b" | ".join(f.read().splitlines()[-5:]).decode("latin-1")
 
@@ -219,3 +221,6 @@ class DosBox:
                     process.kill()
                     process.wait()
         self.dosbox = self.xvfb = None
+        if self.log is not None:
+            self.log.close()
+            self.log = None
