@@ -24,6 +24,8 @@ bool IsWordChar(uint8_t c) { return (c >= 0x41 && c <= 0x7A) || (c >= 0x80 && c 
 void SaveUserScreen() {
     ViewerState.endPopup = false;
     DetectVideo();
+    // The output window follows the page the program shows now, so frames and lines land on the same screen.
+    ScreenWindow.Init();
     UserCursorX = ScreenWindow.WhereX();
     UserCursorY = ScreenWindow.WhereY();
     userCursor.Init();

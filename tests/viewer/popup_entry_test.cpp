@@ -1,5 +1,6 @@
 // The popup entry: the word under the cursor, the 40-column refusal, and the user's screen and cursor put back.
 #include "tests/viewer/viewer_fixture.h"
+#include "platform/machine.h"
 #include "runtime/heap.h"
 #include "screen/video.h"
 #include "startup/popup_entry.h"
@@ -127,4 +128,24 @@ TEST_F(ViewerBench, WithoutHeapForTheScreenTheViewerStillRuns) {
     EXPECT_EQ(Cells(1, 1, 1), "\xC9");
     EXPECT_EQ(Cells(2, 4, 9), "only line");
     EXPECT_EQ(SimulatedPc::CursorRow(), 0);
+}
+
+TEST_F(ViewerBench, ThePopupDrawsOnThePageTheProgramShows) {
+    WriteGuide("title Page\nshort s\nline on the shown page -> none\n");
+    for (bool leave : {false, true}) {
+        Boot();
+        Registers r;
+        ClearRegisters(r);
+        r.ax = 0x0501;  // the program has switched to display page 1
+        Interrupt(0x10, r);
+        std::vector<uint8_t> before = ScreenBytes();
+        EXPECT_EQ(Popup(leave ? Keys{Esc} : Keys{}), leave);
+        if (leave) {
+            EXPECT_EQ(ScreenBytes(), before);
+        } else {
+            EXPECT_EQ(Row(1), "\xC9" + std::string(78, '\xCD') + "\xBB");
+            EXPECT_EQ(Cells(1, 4, 22), "\xBAon the shown page    ");
+            EXPECT_EQ(Cells(3, 2, 8), " Expand ");
+        }
+    }
 }

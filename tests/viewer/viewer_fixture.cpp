@@ -72,7 +72,13 @@ uint8_t ViewerBench::RowShowing(const std::string& text) const {
 }
 
 std::vector<uint8_t> ViewerBench::ScreenBytes() const {
-    uint32_t start = (uint32_t(VideoState.Screen.Segment) << 4) + VideoState.Screen.Offset;
-    uint32_t size = uint32_t(SimulatedPc::ScreenRows()) * SimulatedPc::ScreenColumns() * 2;
-    return std::vector<uint8_t>(SimulatedPc::Memory() + start, SimulatedPc::Memory() + start + size);
+    std::vector<uint8_t> bytes;
+    for (uint8_t row = 1; row <= SimulatedPc::ScreenRows(); ++row) {
+        std::string text = Row(row);
+        for (uint8_t column = 1; column <= SimulatedPc::ScreenColumns(); ++column) {
+            bytes.push_back(uint8_t(text[column - 1]));
+            bytes.push_back(Attr(column, row));
+        }
+    }
+    return bytes;
 }

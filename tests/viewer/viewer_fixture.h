@@ -26,7 +26,7 @@ protected:
     uint8_t Attr(uint8_t column, uint8_t row) const { return SimulatedPc::ScreenAttribute(column, row); }
     // The row of the first text row showing `text` (0 when none does).
     uint8_t RowShowing(const std::string& text) const;
-    // Every cell of the visible page, characters and attributes.
+    // Every cell of the page on display, characters and attributes.
     std::vector<uint8_t> ScreenBytes() const;
 
     TempFolder drive_;                  // drive C:
