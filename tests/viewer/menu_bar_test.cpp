@@ -76,6 +76,7 @@ line only -> none
     EXPECT_EQ(Cells(79, 3, 1), "\xC2");
     EXPECT_EQ(Cells(55, 4, 25), "\xB3  An item of 25 charac \xB3");
     EXPECT_EQ(Cells(80, 4, 1), "\xBA");  // the window frame stays
+    EXPECT_EQ(Cells(67, 2, 14), " DDDDDDDDDD  \xBA");  // the last title is cut at column 79
 }
 
 TEST_F(ViewerBench, FocusWrapsAlongTheBarAndThroughTheItems) {

@@ -268,3 +268,20 @@ TEST_F(ViewerBench, AFirstLongEntryGetsItsSeeAlsoBarAndNoMenuBar) {
     EXPECT_EQ(Cells(2, 17, 9), "more     ");
     EXPECT_EQ(Cells(2, 15, 20), std::string(20, ' '));
 }
+
+TEST_F(ViewerBench, SeeAlsoReferencesStopAtTheFrame) {
+    std::string source = "title Refs\nlong many\nline text\n";
+    for (int i = 1; i <= 8; ++i) source += "see Reference number " + std::to_string(i) + " -> many\n";
+    WriteGuide(source);
+    Boot();
+    EXPECT_FALSE(Popup({}));
+    // " Reference number 1 " from column 13, the next from 33 and 53, the fourth cut at column 79.
+    EXPECT_EQ(Cells(13, 2, 20), " Reference number 1 ");
+    EXPECT_EQ(Cells(73, 2, 8), " Refere\xBA");
+    EXPECT_EQ(Attr(80, 2), ViewerColours.normalAttr);
+    for (int i = 0; i < 7; ++i) Press(Right);
+    EXPECT_EQ(ViewerState.currentSeeAlso, 8);
+    Press(Right);
+    EXPECT_EQ(ViewerState.currentSeeAlso, 1);
+    EXPECT_EQ(Attr(14, 2), ViewerColours.selectedAttr);
+}
