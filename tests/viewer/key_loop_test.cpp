@@ -1,5 +1,6 @@
 // The key loop: what Enter does on each bar menu, where the focus goes afterwards, keys without an action.
 #include "tests/viewer/viewer_fixture.h"
+#include <cstdio>
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 
@@ -83,4 +84,17 @@ TEST_F(ViewerBench, WithoutAGuideEntryKeysDoNothingAndEscLeaves) {
     }
     Press(Esc);
     EXPECT_TRUE(ViewerState.endPopup);
+}
+
+TEST_F(ViewerBench, WithoutAGuideTheBarMovesEvenAfterALongEntry) {
+    WriteGuide("title Long only\nlong only\nline alone\n");
+    Boot();
+    EXPECT_TRUE(Popup({Esc}));  // the popup ended while the long entry was shown
+    EXPECT_FALSE(ViewerState.shortShown);
+    std::remove((dir_ + "/TEST.NG").c_str());
+    EXPECT_FALSE(Popup({Left}));
+    EXPECT_TRUE(ViewerState.noDatabase);
+    EXPECT_EQ(ViewerState.currentMenu, 3);
+    EXPECT_TRUE(ViewerState.pullDownOpen);
+    EXPECT_EQ(Cells(23, 4, 10), "  Database");
 }
