@@ -64,6 +64,15 @@ class Machine(dosbox.DosBox):
             self.write_file("QUORVA.CFG", config_record())
         return self
 
+    def keys(self, *names, delay=60):
+        """As DosBox.keys, but the whole sequence goes through one xdotool run."""
+        command = ["xdotool"]
+        for name in names:
+            parts = name.split("+")
+            for action, key in [("keydown", p) for p in parts] + [("keyup", p) for p in reversed(parts)]:
+                command += [action, key, "sleep", "%.3f" % (delay / 1000.0)]
+        subprocess.run(command, env=dict(os.environ, DISPLAY=self.display), check=True, timeout=60)
+
     def report(self, name):
         return parse_report(self.wait_for(name))
 

@@ -117,6 +117,7 @@ int main() {
     }
     PatternSegment = r.ax;
     FillPattern();
+    KeyWaiting();  // the interrupt call keeps its vector number in the code: sum it as after a key read
     CodeSum = SumOfCode();
     ExpectedWork = Work();
     FillScreen();
