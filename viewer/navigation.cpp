@@ -1,7 +1,6 @@
 // Moving within the shown entry, following lines and references, and going back one level.
 #include "viewer/viewer_state.h"
 #include "guide/entries.h"
-#include "guide/guide_file.h"
 
 namespace {
 
