@@ -1,0 +1,116 @@
+"""When the hotkey must not open the viewer: DOS kept busy (one buzz, no popup), a graphics mode (buzz, screen
+untouched), a 40-column mode (the tone, screen untouched); the Uninstall dialog, refused while a later program holds
+INT 09h; and the swap file deleted between popups, which halts with the swap error on the top row."""
+import os
+import time
+import unittest
+
+import resident
+
+
+class BusyAndVideoTest(unittest.TestCase):
+    def test_busy_dos_gives_one_buzz_and_no_popup(self):
+        with resident.Machine() as machine:
+            machine.prepare()
+            machine.start(["QUORVA.EXE", "BUSYDOS.EXE"])
+            machine.wait_for("BUSYREDY.TXT")
+            machine.keys("shift+F1")
+            # A popup once DOS is free again would keep BUSYDOS from ever writing its result.
+            self.assertEqual(machine.wait_for("BUSY.TXT"), b"buzz 1\r\n")
+            machine.wait_exit()
+
+    def test_graphics_and_40_column_modes(self):
+        # (mode, press the hotkey, expected result)
+        cases = [("13", True, b"screen ok speaker off\r\n"),
+                 ("13", False, b"screen ok speaker on\r\n"),
+                 ("4", True, b"screen ok speaker off\r\n"),
+                 ("1", True, b"screen ok speaker off\r\n")]
+        with resident.Machine() as machine:
+            machine.prepare()
+            machine.start(["QUORVA.EXE"] + ["VIDMODE.EXE %s" % mode for mode, _, _ in cases])
+            for mode, hotkey, expected in cases:
+                with self.subTest(mode=mode, hotkey=hotkey):
+                    machine.wait_for("VIDREADY.TXT")
+                    os.remove(os.path.join(machine.folder, "VIDREADY.TXT"))
+                    if hotkey:
+                        machine.keys("shift+F1")
+                    time.sleep(1.5)
+                    machine.keys("x")
+                    self.assertEqual(machine.wait_for("VIDMODE.TXT"), expected)
+                    os.remove(os.path.join(machine.folder, "VIDMODE.TXT"))
+            machine.wait_exit()
+
+
+UNINSTALL = ["Right", "Right", "End", "Up", "Return"]  # Options, its last item but one
+
+
+def box_line(screen, text):
+    return any(text in screen.text(row) for row in range(screen.rows))
+
+
+class UninstallTest(unittest.TestCase):
+    def test_uninstall_from_the_dialog(self):
+        with resident.Machine() as machine:
+            machine.prepare()
+            machine.start(["SNAP.EXE", "MEMINFO.EXE M0.TXT", "QUORVA.EXE", "PATTERN.EXE", "MEMINFO.EXE M1.TXT"])
+            machine.wait_for("PATREADY.TXT")
+            before = machine.snapshot()
+            machine.keys("shift+F1")
+            machine.wait_until(resident.viewer_up, "the viewer")
+            machine.keys(*UNINSTALL)
+            machine.wait_until(lambda s: box_line(s, "Do you wish to remove TAMSEL"), "the Uninstall box")
+            machine.keys("Return")
+            after = machine.wait_until(resident.viewer_down, "the pattern program again")
+            self.assertEqual(resident.cells(after), resident.cells(before))
+            machine.keys("c")
+            machine.wait_for_line("PATTERN.TXT", "check 1 ok")
+            machine.keys("shift+F1")  # nothing resident any more: an ordinary key for the program
+            machine.wait_for_line("PATTERN.TXT", "key 5400")
+            machine.keys("q")
+            installed, removed = machine.report("M0.TXT"), machine.report("M1.TXT")
+            self.assertEqual(removed["copies"], 0)
+            self.assertEqual(removed["largest"], installed["largest"])
+            self.assertEqual(removed["xms"], installed["xms"])
+            machine.wait_exit()
+
+    def test_uninstall_refused_while_int_09h_is_taken(self):
+        with resident.Machine() as machine:
+            machine.prepare()
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "HOOK09.EXE PATTERN.EXE", "MEMINFO.EXE M1.TXT"])
+            machine.wait_for("PATREADY.TXT")
+            machine.keys("shift+F1")
+            machine.wait_until(resident.viewer_up, "the viewer")
+            machine.keys(*UNINSTALL)
+            machine.wait_until(lambda s: box_line(s, "Do you wish to remove TAMSEL"), "the Uninstall box")
+            machine.keys("Return")
+            machine.wait_until(lambda s: box_line(s, "Cann't remove TAMSEL from memory."), "the Error box")
+            machine.keys("Return")
+            screen = machine.wait_until(lambda s: not box_line(s, "Cann't remove"), "the viewer without the box")
+            self.assertTrue(resident.viewer_up(screen), "the viewer goes on")
+            machine.keys("Escape")
+            machine.wait_until(resident.viewer_down, "the pattern program again")
+            machine.keys("c")
+            machine.wait_for_line("PATTERN.TXT", "check 1 ok")
+            machine.keys("q")
+            self.assertEqual(machine.report("M1.TXT")["copies"], 1)
+            machine.wait_exit()
+
+
+class SwapFailureTest(unittest.TestCase):
+    def test_deleted_swap_file_halts(self):
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare()
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "PATTERN.EXE"])
+            machine.wait_for("PATREADY.TXT")
+            os.remove(os.path.join(machine.folder, "$QUORVA$.SWP"))
+            machine.keys("shift+F1")
+            screen = machine.wait_until(lambda s: s.text(0).strip(), "the top row message")
+            self.assertEqual(screen.text(0), "    Unrecoverble swap error, halting system.")
+            self.assertEqual(screen.attribute(0, 0), 0x70)
+            self.assertEqual(screen.attribute(79, 0), 0x70)
+            time.sleep(1)
+            self.assertEqual(resident.cells(machine.snapshot())[0], resident.cells(screen)[0], "halted there")
+
+
+if __name__ == "__main__":
+    unittest.main()
