@@ -3,8 +3,10 @@
 //
 // InterruptCall (regparm(3)): EAX = interrupt number, EDX = near pointer to the input Registers,
 // ECX = near pointer to the output Registers (may equal the input). Expects DS = ES = SS = the data segment.
-// Preserves EBX, ESI, EDI, EBP, DS, ES and the caller's flags; the interrupt number is patched into the INT
-// instruction, so the code must be writable (it is, in real mode).
+// The INT starts with the input record's carry, parity, auxiliary, zero, sign and overflow flags (for services
+// that only change some of them, or the "set carry, call, test carry" idiom) and the caller's interrupt flag.
+// Preserves EBX, ESI, EDI, EBP, DS and ES; the interrupt number is patched into the INT instruction, so the code
+// must be writable (it is, in real mode).
 // Registers layout: eax 0, ebx 4, ecx 8, edx 12, esi 16, edi 20, ebp 24, ds 28, es 30, flags 32.
     .code16
     .section .text.InterruptCall, "ax"
@@ -20,6 +22,13 @@ InterruptCall:
     jmp     1f
 1:  pushl   %ecx
     movl    %edx, %ebx
+    pushfw
+    popw    %ax
+    andw    $0x0200, %ax
+    movw    32(%ebx), %dx
+    andw    $0x08D5, %dx
+    orw     %dx, %ax
+    pushw   %ax
     movl    0(%ebx), %eax
     movl    8(%ebx), %ecx
     movl    12(%ebx), %edx
@@ -30,6 +39,7 @@ InterruptCall:
     pushw   28(%ebx)
     movl    4(%ebx), %ebx
     popw    %ds
+    popfw
     .byte   0xCD
 .Lnumber:
     .byte   0
