@@ -2,6 +2,7 @@
 #include "tests/viewer/viewer_fixture.h"
 #include <sys/stat.h>
 #include <fstream>
+#include "runtime/heap.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 
@@ -201,4 +202,13 @@ TEST_F(DatabaseBench, TheListHoldsTwentyFiles) {
     EXPECT_EQ(ListRow(1).substr(0, 11), "  Guide 21 ");
     EXPECT_EQ(ListRow(7).substr(0, 10), "  Guide 6 ");
     EXPECT_EQ(Attr(ListColumn, FirstListRow + 6), ViewerColours.normalAttr);
+}
+
+TEST_F(DatabaseBench, CollectingEndsWhenTheHeapIsFull) {
+    BootWithGuides(8);
+    // Room for two list lines and not for a third (nor for the screen under the box).
+    while (LargestFreeBlock() >= 3 * 66) ASSERT_NE(Allocate(uint16_t(LargestFreeBlock() - 2 * 66 - 8)), nullptr);
+    ASSERT_GE(LargestFreeBlock(), 2 * 66);
+    EXPECT_FALSE(OpenList({End}));
+    ExpectList({1, 2, 0, 0, 0, 0, 0}, 2);
 }
