@@ -59,10 +59,23 @@ class PatternTest(unittest.TestCase):
                     after = machine.wait_until(resident.viewer_down, "the pattern program again")
                     self.assertEqual(resident.cells(after), resident.cells(before), "screen as before")
                     self.assertEqual(machine.check(), "check %d ok" % machine.checks)
+                if medium == "disk":
+                    self.check_status_rows(machine)
                 machine.keys("q")
                 self.assertEqual(machine.wait_for_line_starting("PATTERN.TXT", "check 4 "), "check 4 ok")
                 self.assertEqual(resident.parse_report(machine.wait_for("M1.TXT"))["copies"], 1)
                 machine.wait_exit()
+
+    def check_status_rows(self, machine):
+        """The top rows SNAP saw while the swap file was read and written: the message from the fifth cell on, the
+        whole row black on light grey."""
+        machine.keys("F12")
+        rows = machine.wait_for("SWAPROWS.BIN")
+        for index, message in enumerate(("Swapping in...", "Swapping out...")):
+            row = rows[160 * index:160 * (index + 1)]
+            text = bytes(row[0::2]).decode("cp437")
+            self.assertEqual(text, ("    " + message).ljust(80), "status row while swapping")
+            self.assertEqual(set(row[1::2]), {0x70})
 
     def test_soak_of_100_popups(self):
         with PatternMachine() as machine:

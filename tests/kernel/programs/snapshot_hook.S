@@ -1,18 +1,24 @@
-// SNAP's resident keyboard hook. In: keyboard interrupt. On the F11 make code the key is consumed and the screen is
-// written to SNAPnn.BIN (nn counting from 00) as a screen dump of 80 x 25 cells: columns, rows, cursor
-// column and row, then 4000 bytes from B800:0000.
-// Every other key goes on to the previous handler untouched.
+// SNAP's resident hooks.
+// SnapshotHook (INT 09h). On the F11 make code the key is consumed and the screen is written to SNAPnn.BIN (nn
+// counting from 00) as a screen dump of 80 x 25 cells: columns, rows, cursor column and row, then 4000 bytes from
+// B800:0000. On the F12 make code the key is consumed and the two status rows kept by SnapshotDosHook are written
+// to SWAPROWS.BIN (160 bytes each, "Swapping in..." first). Every other key goes on to the previous handler.
+// SnapshotDosHook (INT 21h). Before each file read or write (AH = 3Fh, 40h) it keeps a copy of the top screen row
+// when that row shows "Swapping in..." or "Swapping out...". Then the call goes on untouched.
         .code16
         .section .kernel, "ax", @progbits
-        .globl SnapshotHook, SnapshotPrevious
+        .globl SnapshotHook, SnapshotPrevious, SnapshotDosHook, SnapshotDosPrevious
 SnapshotHook:
         pushw %ax
         inb $0x60, %al
         cmpb $0x57, %al
         je 1f
+        cmpb $0x58, %al
+        je 1f
         popw %ax
         ljmp *%cs:SnapshotPrevious
-1:      movb $0x20, %al
+1:      movb %al, %cs:SnapshotKey
+        movb $0x20, %al
         outb %al, $0x20
         inb $0x61, %al
         movb %al, %ah
@@ -26,6 +32,8 @@ SnapshotHook:
         pushw %dx
         pushw %ds
         pushw %es
+        cmpb $0x58, %cs:SnapshotKey
+        je 5f
         movw $0x40, %ax
         movw %ax, %ds
         movw $0x1950, %cs:SnapshotHeader        /* 80 columns, 25 rows */
@@ -56,6 +64,21 @@ SnapshotHook:
         jne 9f
         movb $'0', %cs:SnapshotName + 5
         incb %cs:SnapshotName + 4
+        jmp 9f
+5:      pushw %cs
+        popw %ds
+        movb $0x3C, %ah
+        xorw %cx, %cx
+        movw $SwapRowsName, %dx
+        int $0x21
+        jc 9f
+        movw %ax, %bx
+        movb $0x40, %ah
+        movw $320, %cx
+        movw $SwapRowIn, %dx
+        int $0x21
+        movb $0x3E, %ah
+        int $0x21
 9:      popw %es
         popw %ds
         popw %dx
@@ -63,9 +86,57 @@ SnapshotHook:
         popw %bx
         popw %ax
         iret
+
+SnapshotDosHook:
+        cmpb $0x3F, %ah
+        je 1f
+        cmpb $0x40, %ah
+        je 1f
+        ljmp *%cs:SnapshotDosPrevious
+1:      pushw %ax
+        pushw %cx
+        pushw %si
+        pushw %di
+        pushw %ds
+        pushw %es
+        movw $0xB800, %si
+        movw %si, %ds
+        cmpw $0x7053, 8                         /* "S" in attribute 70h in the fifth cell */
+        jne 9f
+        movb 26, %al                            /* "i" of in, "o" of out */
+        pushw %cs
+        popw %es
+        movw $SwapRowIn, %di
+        cmpb $'i', %al
+        je 2f
+        movw $SwapRowOut, %di
+        cmpb $'o', %al
+        jne 9f
+2:      xorw %si, %si
+        movw $80, %cx
+        cld
+        rep movsw
+9:      popw %es
+        popw %ds
+        popw %di
+        popw %si
+        popw %cx
+        popw %ax
+        ljmp *%cs:SnapshotDosPrevious
+
 SnapshotPrevious:
         .long 0
+SnapshotDosPrevious:
+        .long 0
+SnapshotKey:
+        .byte 0
 SnapshotHeader:
         .long 0
 SnapshotName:
         .asciz "SNAP00.BIN"
+SwapRowsName:
+        .asciz "SWAPROWS.BIN"
+SwapRowIn:
+        .fill 160, 1, 0
+SwapRowOut:
+        .fill 160, 1, 0
