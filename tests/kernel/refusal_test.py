@@ -1,4 +1,5 @@
-"""When the hotkey must not open the viewer: DOS kept busy (one buzz, no popup), a graphics mode (buzz, screen
+"""When the hotkey must not open the viewer: DOS kept busy (one buzz, no popup; but an idle call during a key wait
+does open it), a graphics mode (buzz, screen
 untouched), a 40-column mode (the tone, screen untouched); the Uninstall dialog, refused while a later program holds
 INT 09h; and the swap file deleted between popups, which halts with the swap error on the top row."""
 import os
@@ -17,6 +18,19 @@ class BusyAndVideoTest(unittest.TestCase):
             machine.keys("shift+F1")
             # A popup once DOS is free again would keep BUSYDOS from ever writing its result.
             self.assertEqual(machine.wait_for("BUSY.TXT"), b"buzz 1\r\n")
+            machine.wait_exit()
+
+    def test_idle_calls_pop_up_while_dos_is_busy_in_a_key_wait(self):
+        with resident.Machine() as machine:
+            machine.prepare()
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "BUSYDOS.EXE K"])
+            machine.wait_for("BUSYREDY.TXT")
+            machine.keys("shift+F1")
+            machine.wait_until(resident.viewer_up, "the viewer opened by an idle call")
+            machine.keys("Escape")
+            machine.wait_until(resident.viewer_down, "the program again")
+            machine.keys("x")
+            self.assertEqual(machine.wait_for("BUSY.TXT"), b"key 2D78\r\n")
             machine.wait_exit()
 
     def test_graphics_and_40_column_modes(self):
