@@ -12,7 +12,8 @@
 # aligned), then the rest of the code; DS = SS is the next paragraph after the code and holds the data, bss, the
 # 5,096-byte stack and the 25,600-byte heap. The kernel region holds the .text of KERNEL_SOURCES and every section
 # named .kernel or .kernel.* of any source (for data that has to stay resident, reached through CS). A function in
-# section .boundary starts exactly at ResidentBoundary. Sources compile with QUORVA_DOS defined.
+# section .boundary starts exactly at ResidentBoundary. Sources compile with QUORVA_DOS defined; a caller may append
+# its own flags to DOS_COMPILE_FLAGS before the call. Header changes recompile what includes them (depfiles).
 include_guard(GLOBAL)
 get_filename_component(DOS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
