@@ -13,7 +13,7 @@ ViewerStateRecord ViewerState;
 namespace {
 
 enum : uint8_t { EnterKey = 13, EscKey = 27 };
-enum : uint8_t { F1Key = 0x3B, F9Key = 0x43, HomeKey = 0x47, UpKey = 0x48, PgUpKey = 0x49, LeftKey = 0x4B,
+enum : uint8_t { F1Key = 0x3B, F9Key = 0x43, F10Key = 0x44, HomeKey = 0x47, UpKey = 0x48, PgUpKey = 0x49, LeftKey = 0x4B,
                  RightKey = 0x4D, EndKey = 0x4F, DownKey = 0x50, PgDnKey = 0x51 };
 
 void DispatchExtendedKey() {
@@ -29,6 +29,7 @@ void DispatchExtendedKey() {
     switch (v.key) {
     case F1Key: ShowAbout(); break;
     case F9Key: ToggleFullScreen(); break;
+    case F10Key: ExitGuide(); break;
     case LeftKey: if (onMenuBar) PreviousMenu(); else PreviousSeeAlso(); break;
     case RightKey: if (onMenuBar) NextMenu(); else NextSeeAlso(); break;
     case DownKey: if (inPullDown) NextItem(); else LineDown(); break;

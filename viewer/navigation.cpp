@@ -85,6 +85,13 @@ void ReleaseCurrentEntry() {
     shownPosition = -1;
 }
 
+// F10, as the About box offers it: leave the viewer from any level at once.
+void ExitGuide() {
+    ClosePullDown();
+    ReleaseCurrentEntry();
+    ViewerState.endPopup = true;
+}
+
 void GoBack() {
     ViewerStateRecord& v = ViewerState;
     if (v.noDatabase) {

@@ -61,6 +61,7 @@ void CentreSelection(int32_t lineCount);
 bool ShowEntry(int32_t position, bool release);
 void ReleaseCurrentEntry();
 void GoBack();
+void ExitGuide();
 void LineDown();
 void LineUp();
 void FirstLine();

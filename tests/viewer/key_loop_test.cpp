@@ -1,6 +1,7 @@
 // The key loop: what Enter does on each bar menu, where the focus goes afterwards, keys without an action.
 #include "tests/viewer/viewer_fixture.h"
 #include <cstdio>
+#include "runtime/heap.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 
@@ -63,7 +64,7 @@ TEST_F(ViewerBench, KeysWithoutAnActionChangeNothing) {
     Boot();
     EXPECT_FALSE(Popup({Down}));
     std::vector<uint8_t> before = ScreenBytes();
-    const uint16_t keys[] = {F10, SimulatedPc::KeyF2, SimulatedPc::KeyFor('+'), SimulatedPc::KeyFor('-'),
+    const uint16_t keys[] = {SimulatedPc::KeyF2, SimulatedPc::KeyFor('+'), SimulatedPc::KeyFor('-'),
                              SimulatedPc::KeyFor('x'), SimulatedPc::KeyTab, SimulatedPc::KeyIns};
     for (uint16_t key : keys) {
         Press(key);
@@ -71,6 +72,25 @@ TEST_F(ViewerBench, KeysWithoutAnActionChangeNothing) {
         EXPECT_EQ(ViewerState.selectedLine, 2);
         EXPECT_TRUE(ViewerState.shortShown);
         EXPECT_FALSE(ViewerState.endPopup);
+    }
+}
+
+TEST_F(ViewerBench, F10LeavesTheViewerFromEveryLevel) {
+    WriteGuide(Guide);
+    struct Case { Keys keys; const char* what; } cases[] = {
+        {{F10}, "first short entry"},
+        {{Enter, F10}, "long entry below it"},
+        {{Right, Right, Down, F10}, "Options pull-down open"},
+        {{Right, Right, Right, F10}, "guide menu pull-down open"},
+    };
+    for (const Case& c : cases) {
+        Boot();
+        uint16_t freeBefore = FreeHeapBytes();
+        std::vector<uint8_t> before = ScreenBytes();
+        EXPECT_TRUE(Popup(c.keys)) << c.what;
+        EXPECT_FALSE(ViewerState.pullDownOpen) << c.what;
+        EXPECT_EQ(FreeHeapBytes(), freeBefore) << c.what;
+        EXPECT_EQ(ScreenBytes(), before) << c.what;
     }
 }
 

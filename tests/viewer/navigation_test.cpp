@@ -213,7 +213,7 @@ TEST_F(ViewerBench, FollowingANowhereLineKeepsTheEntry) {
     EXPECT_TRUE(ViewerState.shortShown);
     EXPECT_EQ(ViewerState.selectedLine, 2);
     EXPECT_EQ(Attr(2, 5), ViewerColours.selectedAttr);
-    Press(F10);
+    Press(Enter);
     EXPECT_EQ(ViewerState.selectedLine, 2);
     EXPECT_FALSE(ViewerState.endPopup);
 }
