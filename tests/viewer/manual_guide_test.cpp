@@ -75,12 +75,13 @@ TEST_F(ManualBench, OpensOnItsKeysWithItsOwnMenusAndLooksTheWordUp) {
 TEST_F(ManualBench, TheKeyTextsFormAChainAndEscReturnsToTheirList) {
     BootManual();
     EXPECT_FALSE(Popup({Enter}));
-    const char* const chain[] = {"Up and Down", "PgUp, PgDn, Home and End", "Enter", "Esc", "+ and -", "F1"};
+    const char* const chain[] = {"Up and Down", "PgUp, PgDn, Home and End", "Enter", "Esc", "+ and -", "F1", "F10"};
     for (const char* title : chain) {
         EXPECT_EQ(FirstTextRow().substr(0, std::string(title).size()), title);
         Press(SimulatedPc::KeyFor('+'));
     }
-    EXPECT_EQ(FirstTextRow().substr(0, 2), "F1");  // the chain ends there
+    EXPECT_EQ(FirstTextRow().substr(0, 3), "F10");  // the chain ends there
+    Press(SimulatedPc::KeyFor('-'));
     Press(SimulatedPc::KeyFor('-'));
     EXPECT_EQ(FirstTextRow().substr(0, 7), "+ and -");
     EXPECT_NE(Row(2).find("See also:  Lines"), std::string::npos);
