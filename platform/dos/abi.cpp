@@ -3,10 +3,10 @@
 #include <stdint.h>
 
 extern "C" {
+// The compiler keeps DS = ES and the direction flag clear, so the string instructions serve as they are.
 void* memcpy(void* destination, const void* source, size_t bytes) {
-    uint8_t* d = static_cast<uint8_t*>(destination);
-    const uint8_t* s = static_cast<const uint8_t*>(source);
-    while (bytes--) *d++ = *s++;
+    void* d = destination;
+    asm volatile("rep movsb" : "+D"(d), "+S"(source), "+c"(bytes) : : "memory");
     return destination;
 }
 
@@ -22,8 +22,8 @@ void* memmove(void* destination, const void* source, size_t bytes) {
 }
 
 void* memset(void* destination, int value, size_t bytes) {
-    uint8_t* d = static_cast<uint8_t*>(destination);
-    while (bytes--) *d++ = uint8_t(value);
+    void* d = destination;
+    asm volatile("rep stosb" : "+D"(d), "+c"(bytes) : "a"(value) : "memory");
     return destination;
 }
 
