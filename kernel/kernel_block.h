@@ -97,7 +97,7 @@ bool KernelFlag(uint16_t flag);
 // Kernel routines callable from C++ (they reach KernelBlock through the code segment themselves).
 extern "C" {
 __attribute__((regparm(0))) void KernelCheckVideoMode();
-// Writes the first image to the swap medium (sets NothingSwapped or SwapToDisk as it goes); halts on failure.
+// Writes the first image to the medium that Flags names (a new swap file when no other is set); halts on failure.
 __attribute__((regparm(0))) void KernelFirstImage();
 __attribute__((regparm(0))) uint16_t KernelCanRemove();
 // Ends the popup from any depth of the popup procedure; never returns.

@@ -127,5 +127,18 @@ class RefusalTest(unittest.TestCase):
             self.assertEqual(resident.parse_report(machine.read_file("M2.TXT"))["copies"], 0)
 
 
+class DiskCallTest(unittest.TestCase):
+    def test_disk_hooks_return_like_the_services_they_wrap(self):
+        with resident.Machine() as machine:
+            machine.prepare(guide=False)
+            machine.run(["DISKCALL.EXE D0.TXT", "QUORVA.EXE", "DISKCALL.EXE D1.TXT", "QUORVA.EXE /U",
+                         "DISKCALL.EXE D2.TXT"])
+            before, resident_, after = (machine.read_file("D%d.TXT" % n).decode() for n in range(3))
+            self.assertEqual(len(before.splitlines()), 7)
+            self.assertNotIn("moved", before)
+            self.assertEqual(resident_, before, "results, carry and stack as without the hooks")
+            self.assertEqual(after, before)
+
+
 if __name__ == "__main__":
     unittest.main()
