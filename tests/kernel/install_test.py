@@ -19,6 +19,8 @@ MEDIA = [
     ("disk", False, False, ""),
     ("disk, /D", False, False, "/DC:\\SWAP"),
     ("nothing (/3)", True, True, "/3"),
+    ("XMS, /M20", True, True, "/M20"),
+    ("XMS, heap (/2)", True, True, "/2"),
 ]
 
 
@@ -52,7 +54,7 @@ class InstallTest(unittest.TestCase):
             return reports
 
     def test_every_medium(self):
-        figures = []
+        results = {}
         for medium, xms, ems, options in MEDIA:
             with self.subTest(medium=medium):
                 m = self.run_medium(xms, ems, options)
@@ -64,44 +66,40 @@ class InstallTest(unittest.TestCase):
                                  (before["xms"], before["ems"], -1), "swap medium released")
                 self.assertEqual(m["M3"]["copies"], 1, "installs again after /U")
                 self.assertEqual(m["M4"]["copies"], 0)
-                xms_kb = before["xms"] - installed["xms"]
-                ems_pages = before["ems"] - installed["ems"]
-                swap_file = installed["swapfile"]
-                if medium == "XMS":
+                held = (before["xms"] - installed["xms"], before["ems"] - installed["ems"], installed["swapfile"])
+                results[medium] = (options, installed, held)
+
+        # The exact swap length: from the swap file (default options), the heap (/2), what /M20 leaves.
+        whole = results["nothing (/3)"][1]["resident"]
+        lengths = {"": results["disk"][2][2] // 2, "/DC:\\SWAP": results["disk"][2][2] // 2, "/3": 0,
+                   "/2": 25600, "/M20": whole - 20 * 1024}
+        print("\nResident memory and swap figures (DOSBox; swap length = bytes per image):")
+        for medium, (options, installed, (xms_kb, ems_pages, swap_file)) in results.items():
+            length = lengths[options]
+            with self.subTest(medium=medium):
+                if medium.startswith("XMS"):
+                    needed = 2 * math.ceil(length / 1024)
+                    self.assertTrue(needed <= xms_kb <= needed + 3, "%d KB XMS for %d" % (xms_kb, length))
                     self.assertEqual(swap_file, -1)  # (DOSBox's EMS pages come out of the same memory)
-                    length = xms_kb * 1024 // 2
-                    self.assertGreater(xms_kb, 0)
+                    held = "%d KB XMS (DOSBox rounds to 4 KB)" % xms_kb
                 elif medium == "EMS":
                     self.assertEqual((xms_kb, swap_file), (0, -1))
-                    length = ems_pages * 16384 // 2
-                    self.assertGreater(ems_pages, 0)
+                    self.assertEqual(ems_pages, 2 * math.ceil(length / 16384))
+                    held = "%d EMS pages" % ems_pages
                 elif medium.startswith("disk"):
                     self.assertEqual((xms_kb, ems_pages), (0, 0))
-                    self.assertGreater(swap_file, 0)
-                    self.assertEqual(swap_file % 4, 0, "two images of an even length")
-                    length = swap_file // 2
+                    self.assertEqual(swap_file, 2 * length)
+                    self.assertEqual(length % 2, 0)
+                    held = "swap file of %d bytes" % swap_file
                 else:
                     self.assertEqual((xms_kb, ems_pages, swap_file), (0, 0, -1))
-                    length = 0
-                if medium == "XMS" or medium == "EMS":
-                    figures.append((medium, installed, length, "%d KB XMS" % xms_kb if xms_kb else
-                                    "%d EMS pages" % ems_pages))
-                else:
-                    figures.append((medium, installed, length, "swap file %d bytes" % swap_file if length else "-"))
+                    held = "nothing"
                 if options == "":
                     self.assertLessEqual(installed["resident"], 4096, "PSP and kernel within 4 KB")
-                if options == "/3":
-                    self.assertGreater(installed["resident"], 30000, "the whole program stays")
-        disk_length = [f[2] for f in figures if f[0] == "disk"]
-        for medium, _, length, _ in figures:
-            if medium in ("XMS", "EMS") and disk_length:
-                unit = 1024 if medium == "XMS" else 16384
-                self.assertEqual(length, math.ceil(disk_length[0] / unit) * unit, medium + " block for two images")
-        print("\nResident memory and swap figures (DOSBox, default options unless noted):")
-        for medium, installed, length, held in figures:
-            print("  %-13s resident %5d bytes (PSP + kernel), environment %4d bytes, swap length %6s, held: %s"
-                  % (medium, installed["resident"], installed["environment"],
-                     disk_length[0] if medium in ("XMS", "EMS") and disk_length else length, held))
+                if options == "/M20":
+                    self.assertEqual(installed["resident"], 20 * 1024, "20 KB from the PSP on")
+                print("  %-15s resident %5d bytes (PSP + kernel), environment %4d bytes apart, swap length %6d, %s"
+                      % (medium, installed["resident"], installed["environment"], length, held))
 
 
 class RefusalTest(unittest.TestCase):
