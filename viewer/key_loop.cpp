@@ -18,9 +18,10 @@ enum : uint8_t { F1Key = 0x3B, F9Key = 0x43, F10Key = 0x44, HomeKey = 0x47, UpKe
 
 void DispatchExtendedKey() {
     ViewerStateRecord& v = ViewerState;
-    if (ScrollLockActive() && ViewerSettings.fullScreen == 0 && (v.key == UpKey || v.key == DownKey)) {
+    // Scroll Lock makes the half-screen window's keys move the window; every other extended key waits.
+    if (ScrollLockActive() && ViewerSettings.fullScreen == 0) {
         if (v.key == UpKey) MoveWindowUp();
-        else MoveWindowDown();
+        else if (v.key == DownKey) MoveWindowDown();
         return;
     }
     bool inPullDown = v.currentMenu >= OptionsMenu;

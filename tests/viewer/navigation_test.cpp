@@ -246,6 +246,32 @@ TEST_F(ViewerBench, ScrollLockMovesTheHalfScreenWindow) {
     EXPECT_EQ(ViewerState.selectedLine, 2);
 }
 
+TEST_F(ViewerBench, ScrollLockInTheHalfScreenWindowTakesEveryExtendedKey) {
+    WriteGuide(Tree);
+    struct Case { uint16_t key; const char* what; } cases[] = {
+        {PgDn, "PgDn"}, {End, "End"}, {Home, "Home"}, {PgUp, "PgUp"}, {Right, "Right"}, {Left, "Left"},
+        {F9, "F9"}, {SimulatedPc::KeyF1, "F1"},
+    };
+    for (const Case& c : cases) {
+        Boot();
+        ViewerSettings.fullScreen = 0;  // cursor on row 1: the window takes rows 14 to 25
+        EXPECT_FALSE(Popup({Down}));
+        std::vector<uint8_t> before = ScreenBytes();
+        SimulatedPc::SetKeyboardFlags(0x10);
+        Press(c.key);
+        EXPECT_EQ(ScreenBytes(), before) << c.what;
+        EXPECT_EQ(ViewerState.selectedLine, 2) << c.what;
+        EXPECT_EQ(ViewerState.currentMenu, 1) << c.what;
+        EXPECT_EQ(ViewerWindow.top, 14) << c.what;
+        // Scroll Lock off: the same key acts again.
+        SimulatedPc::SetKeyboardFlags(0);
+        if (c.key == PgDn) {
+            Press(c.key);
+            EXPECT_EQ(ViewerState.selectedLine, 8);
+        }
+    }
+}
+
 TEST_F(ViewerBench, ScrollLockMovesTheHighlightInTheFullScreenWindow) {
     WriteGuide(ShortGuide(12));
     Boot();

@@ -85,6 +85,7 @@ TEST_F(WindowSizeBench, AMovedHalfScreenWindowIsStillHalfSoF9MakesItFull) {
     Press(Up);
     ExpectWindow(12, 23);
     EXPECT_EQ(ViewerState.selectedLine, 1);
+    SimulatedPc::SetKeyboardFlags(0);  // with Scroll Lock on the keys only move the window
     Press(F9);
     ExpectWindow(1, 25);
     Press(F9);
