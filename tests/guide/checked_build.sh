@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the guide code in a build directory of its own with run-time checks, then runs it:
-#   checked_build.sh sanitize SOURCE BUILD          the host tests under AddressSanitizer and UBSan (g++)
+#   checked_build.sh sanitize SOURCE BUILD          every host test under AddressSanitizer and UBSan (g++)
 #   checked_build.sh fuzz SOURCE BUILD SECONDS      the reader's libFuzzer target (clang++) for SECONDS seconds,
 #                                                   seeded with guides that ngbuild makes from fuzz/seeds/*.txt
 set -e
@@ -8,8 +8,9 @@ mode=$1 source=$2 build=$3
 case "$mode" in
 sanitize)
     cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVA_SANITIZE=ON >/dev/null
-    cmake --build "$build" --target guide_tests ngdump
-    "$build/tests/guide/guide_tests"
+    cmake --build "$build" -j "$(nproc)"
+    # The DOS programs, DOSBox, the terminal and these checked builds themselves are left to the normal run.
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure -LE 'slow|dosbox|terminal' -E '^dos_'
     ;;
 fuzz)
     seconds=$4
