@@ -74,10 +74,10 @@ class WideSearch {
     const uint8_t* stop = in + p + (n - p < kMaxMatch ? n - p : kMaxMatch);
     for (; probe < stop; ++probe) {
       ++window;
-      CandidateSet next = Intersect(Compare::Set(window, *probe), live);
+      CandidateSet level = Compare::Set(window, *probe);
+      CandidateSet next = Intersect(level, live);
       if (Empty(next)) {
-        // Compared again rather than held through the loop: that keeps the loop in registers.
-        kept_ = Compare::Set(window, *probe);
+        kept_ = level;
         keptPosition_ = uint32_t(probe - in);
         break;
       }
