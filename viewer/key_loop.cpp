@@ -25,14 +25,12 @@ void DispatchExtendedKey() {
         return;
     }
     bool inPullDown = v.currentMenu >= OptionsMenu;
-    // Without a guide the bar row is the menu bar, whatever the last popup showed.
-    bool onMenuBar = v.shortShown || v.noDatabase;
     switch (v.key) {
     case F1Key: ShowAbout(); break;
     case F9Key: ToggleFullScreen(); break;
     case F10Key: ExitGuide(); break;
-    case LeftKey: if (onMenuBar) PreviousMenu(); else PreviousSeeAlso(); break;
-    case RightKey: if (onMenuBar) NextMenu(); else NextSeeAlso(); break;
+    case LeftKey: if (v.shortShown) PreviousMenu(); else PreviousSeeAlso(); break;
+    case RightKey: if (v.shortShown) NextMenu(); else NextSeeAlso(); break;
     case DownKey: if (inPullDown) NextItem(); else LineDown(); break;
     case UpKey: if (inPullDown) PreviousItem(); else LineUp(); break;
     case PgDnKey: if (inPullDown) LastItem(); else PageDown(); break;

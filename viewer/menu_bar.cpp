@@ -64,7 +64,9 @@ void OpenViewerGuide() {
     AssignText(path, s.guideDirectory.chars, s.guideDirectory.length);
     for (uint8_t i = 0; i < s.guideFileName.length; ++i) path.chars[path.length++] = s.guideFileName.chars[i];
     if (!OpenGuide(path)) {
+        // Without a guide the bar row is the menu bar, whatever entry the last popup ended in.
         v.noDatabase = true;
+        v.shortShown = true;
         return;
     }
     uint8_t menus = GuideFile.menuCount;
@@ -79,7 +81,7 @@ void DrawMenuBar() {
     if (!v.redrawBar) return;
     v.redrawBar = false;
     // While a long entry is shown the bar row is its see-also bar.
-    if (!v.shortShown && !v.noDatabase) return;
+    if (!v.shortShown) return;
     unsigned x = FirstTitleColumn;
     for (uint8_t m = 1; m <= v.barMenuCount && x <= LastBarColumn; ++m) {
         const TextOf<MenuTitleLength>& title = MenuTable.Title(m);

@@ -118,3 +118,24 @@ TEST_F(ViewerBench, WithoutAGuideTheBarMovesEvenAfterALongEntry) {
     EXPECT_TRUE(ViewerState.pullDownOpen);
     EXPECT_EQ(Cells(23, 4, 10), "  Database");
 }
+
+TEST_F(ViewerBench, WithoutAGuideTheBarComesBackWhenTheWindowChanges) {
+    struct Case { uint8_t keyboardFlags; uint16_t key; uint8_t barRow; const char* what; } cases[] = {
+        {0x00, F9, 2, "F9 to the full screen"},
+        {0x10, Up, 14, "Scroll Lock and Up"},
+    };
+    for (const Case& c : cases) {
+        WriteGuide("title Long only\nlong only\nline alone\n");
+        Boot();
+        ViewerSettings.fullScreen = 0;  // cursor on row 1: the window takes rows 14 to 25
+        EXPECT_TRUE(Popup({Esc}));      // the popup ended while the long entry was shown
+        std::remove((dir_ + "/TEST.NG").c_str());
+        EXPECT_FALSE(Popup({}));
+        ASSERT_TRUE(ViewerState.noDatabase);
+        SimulatedPc::SetKeyboardFlags(c.keyboardFlags);
+        Press(c.key);
+        SimulatedPc::SetKeyboardFlags(0);
+        EXPECT_EQ(Cells(3, c.barRow, 28), " Expand  Search...  Options ") << c.what;
+        EXPECT_EQ(Attr(4, c.barRow), ViewerColours.selectedAttr) << c.what;
+    }
+}
