@@ -111,6 +111,8 @@ void DialogBox::DrawButtons() {
 
 char DialogBox::Run() {
     AddLine(TextRef(EmptyText));
+    // Without a single row (no heap for any line) nothing is shown: no buttons to draw, nothing to confirm.
+    if (LineCount == 0) return char(Escape);
     Show();
     uint16_t shape = GetCursorShape();
     HiddenCursor();

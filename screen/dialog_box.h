@@ -43,7 +43,8 @@ struct DialogBox : TextBox {
     // A third button is ignored; labels are cut to 10 characters.
     void AddButton(TextRef label);
     // Adds the button row, shows the box and reads keys until Enter (13) or Esc (27), which it returns;
-    // the arrows move the selection. The box stays up until Done.
+    // the arrows move the selection. The box stays up until Done. A box that has no room for a single line is not
+    // shown and counts as cancelled (27) without reading a key.
     char Run();
     uint8_t Result() const;
     void DrawButtons();

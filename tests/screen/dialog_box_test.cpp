@@ -192,3 +192,22 @@ TEST_F(Dialog, LinesThatFindNoHeapAreDroppedAndAnEmptyBoxIsNotShown) {
     squeeze.Give();
     EXPECT_EQ(FreeHeapBytes(), heapBefore);
 }
+
+TEST_F(Dialog, ADialogThatCannotBeShownIsCancelledWithoutReadingAKeyOrWriting) {
+    // With no heap for any line the box has no rows, not even the button row: nothing may be drawn (a button row
+    // above the window lands outside the screen) and no key may confirm a question the user never saw.
+    std::vector<uint8_t> segment;
+    for (uint32_t offset = 0; offset < 0x10000; ++offset) segment.push_back(pc::PeekByte(0xB800, uint16_t(offset)));
+    HeapSqueeze squeeze(0);
+    DialogBox box;
+    BuildUninstall(box);
+    EXPECT_EQ(box.LineCount, 0);
+    pc::QueueKey(pc::KeyEnter);
+    EXPECT_EQ(box.Run(), 27);
+    EXPECT_EQ(pc::QueuedKeys(), 1u);
+    for (uint32_t offset = 0; offset < 0x10000; ++offset)
+        ASSERT_EQ(pc::PeekByte(0xB800, uint16_t(offset)), segment[offset]) << std::hex << offset;
+    box.Done();
+    squeeze.Give();
+    EXPECT_EQ(FreeHeapBytes(), heapBefore);
+}
