@@ -110,7 +110,7 @@ char TextWindow::ReadChar(uint8_t x, uint8_t y) {
 Text TextWindow::ReadRow(uint8_t y) {
     Text row;
     row.length = VideoState.Columns;
-    for (uint8_t x = 1; x <= row.length; ++x) row.chars[x - 1] = ReadChar(x, y);
+    for (unsigned x = 1; x <= row.length; ++x) row.chars[x - 1] = ReadChar(uint8_t(x), y);
     return row;
 }
 

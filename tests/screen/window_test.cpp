@@ -212,6 +212,20 @@ TEST_F(Window, ReadingBackUsesScreenCoordinates) {
     EXPECT_EQ(S(ScreenWindow.ReadRow(7)), SimulatedPc::ScreenRow(7));
 }
 
+TEST_F(Window, ReadRowTakesEveryColumnOfTheRow) {
+    // Up to the widest row an 8-bit column count can give.
+    for (uint8_t columns : {80, 132, 255}) {
+        SCOPED_TRACE(int(columns));
+        SetUp();
+        VideoState.Columns = columns;
+        std::string row;
+        for (unsigned c = 0; c < columns; ++c) row += char('a' + c % 26);
+        Text text = T(row);
+        PutString(VideoState.Screen, columns, 1, 2, 0x07, text);
+        EXPECT_EQ(S(ScreenWindow.ReadRow(2)), row);
+    }
+}
+
 TEST_F(Window, BoundsMoveTheConsoleWindowAndTheCursorIsRelativeToIt) {
     ScreenWindow.SetBounds(10, 5, 20, 8);
     ConsoleCorners corners = GetConsoleWindow();
