@@ -24,39 +24,39 @@ enum : uint8_t { HomeKey = 71, EndKey = 79, LeftKey = 75, RightKey = 77, InsKey 
 struct Editor {
     uint8_t* chars;  // the text's characters, chars[-1] its length
     uint8_t& length;
-    int pos;
-    int first;
+    int Pos;
+    int First;
     int width;
 
     void End() {
-        pos = length + 1;
-        first = pos - width + 1;
-        if (first < 1) first = 1;
+        Pos = length + 1;
+        First = Pos - width + 1;
+        if (First < 1) First = 1;
     }
     void Left() {
-        if (pos <= 1) return;
-        if (--pos < first) --first;
+        if (Pos <= 1) return;
+        if (--Pos < First) --First;
     }
     void Right() {
-        if (pos > length) return;
-        if (++pos >= first + width) ++first;
+        if (Pos > length) return;
+        if (++Pos >= First + width) ++First;
     }
     void Delete() {
-        for (int i = pos; i < length; ++i) chars[i - 1] = chars[i];
+        for (int i = Pos; i < length; ++i) chars[i - 1] = chars[i];
         --length;
     }
     void Insert(uint8_t c) {
-        for (int i = length; i >= pos; --i) chars[i] = chars[i - 1];
-        chars[pos - 1] = c;
+        for (int i = length; i >= Pos; --i) chars[i] = chars[i - 1];
+        chars[Pos - 1] = c;
         ++length;
     }
     void Show(uint8_t column, uint8_t row, uint8_t attribute) {
         TextOf<MaxWriteLength> shown;
         shown.length = 0;
-        for (int i = first; i <= length && shown.length < width && shown.length < MaxWriteLength; ++i)
+        for (int i = First; i <= length && shown.length < width && shown.length < MaxWriteLength; ++i)
             shown.chars[shown.length++] = char(chars[i - 1]);
         ScreenWindow.WriteStr(column, row, attribute, PadRight(shown, uint8_t(width)));
-        ScreenWindow.GotoXY(uint8_t(column + pos - first), row);
+        ScreenWindow.GotoXY(uint8_t(column + Pos - First), row);
     }
 };
 
@@ -70,9 +70,9 @@ void EditLineText(uint8_t* lengthPrefixed, uint8_t capacity, uint8_t maxLength, 
     e.End();
     uint8_t column = ScreenWindow.WhereX();
     uint8_t row = ScreenWindow.WhereY();
-    bool insertMode = true;
+    bool InsertMode = true;
     InsertCursor();
-    bool firstKey = true;
+    bool FirstKey = true;
     uint8_t key;
     do {
         e.Show(column, row, attribute);
@@ -81,42 +81,42 @@ void EditLineText(uint8_t* lengthPrefixed, uint8_t capacity, uint8_t maxLength, 
         if (extended) key = uint8_t(ReadKey());
         if (extended) {
             switch (key) {
-            case HomeKey: e.pos = 1; e.first = 1; break;
+            case HomeKey: e.Pos = 1; e.First = 1; break;
             case EndKey: e.End(); break;
             case LeftKey: e.Left(); break;
             case RightKey: e.Right(); break;
             case InsKey:
-                insertMode = !insertMode;
-                if (insertMode) InsertCursor();
+                InsertMode = !InsertMode;
+                if (InsertMode) InsertCursor();
                 else NormalCursor();
                 break;
             case DelKey:
-                if (e.pos <= e.length) e.Delete();
+                if (e.Pos <= e.length) e.Delete();
                 break;
             }
         } else if (key == Backspace) {
-            if (e.pos > 1) {
+            if (e.Pos > 1) {
                 e.Left();
                 e.Delete();
             }
         } else if (key == CtrlY) {
-            e.length = uint8_t(e.pos - 1);
+            e.length = uint8_t(e.Pos - 1);
         } else if (key != Enter && key != Escape && allowed.Contains(key)) {
-            if (firstKey) {
+            if (FirstKey) {
                 e.length = 0;
-                e.pos = 1;
-                e.first = 1;
+                e.Pos = 1;
+                e.First = 1;
             }
-            if (insertMode && e.length < maxLength && e.pos - 1 <= e.length) {
+            if (InsertMode && e.length < maxLength && e.Pos - 1 <= e.length) {
                 e.Insert(key);
                 e.Right();
-            } else if (!insertMode && e.pos <= maxLength) {
-                if (e.pos == e.length + 1) ++e.length;
-                e.chars[e.pos - 1] = key;
+            } else if (!InsertMode && e.Pos <= maxLength) {
+                if (e.Pos == e.length + 1) ++e.length;
+                e.chars[e.Pos - 1] = key;
                 e.Right();
             }
         }
-        firstKey = false;
+        FirstKey = false;
     } while (key != Enter && key != Escape);
     exitKey = char(key);
     SetCursorShape(shape);
