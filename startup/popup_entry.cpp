@@ -59,6 +59,8 @@ void PopupEntry() {
 // The word under the cursor, or before it when the cursor stands on a space.
 void CaptureCursorWord() {
     CursorWord.length = 0;
+    // A cursor hidden below the last row or past the last column stands on no word.
+    if (UserCursorY < 1 || UserCursorY > VideoState.Rows) return;
     Text row = ScreenWindow.ReadRow(UserCursorY);
     int columns = row.length;
     int p = UserCursorX;

@@ -51,6 +51,21 @@ TEST_F(ViewerBench, CapturesTheWordAtOrBeforeTheCursor) {
     }
 }
 
+TEST_F(ViewerBench, ACursorOffTheScreenGivesNoWord) {
+    // Programs hide the cursor by putting it below the last row or past the last column.
+    struct Case { uint8_t column, row; } cases[] = {{1, 26}, {5, 26}, {80, 30}, {81, 7}};
+    WriteGuide("title Words\nshort s\nline nothing -> none\n");
+    for (const Case& c : cases) {
+        Boot();
+        WriteRow(7, "say hello world");
+        CursorWord.length = 3;
+        UserCursorX = c.column;
+        UserCursorY = c.row;
+        CaptureCursorWord();
+        EXPECT_EQ(CursorWord.length, 0) << int(c.column) << "," << int(c.row);
+    }
+}
+
 TEST_F(ViewerBench, PopupTakesTheWordUnderTheUsersCursor) {
     WriteGuide("title Words\nshort s\nline first -> none\nline the hello line -> none\nline last -> none\n");
     SimulatedPc::Config config;
