@@ -72,7 +72,8 @@ void OpenViewerGuide() {
     uint8_t menus = GuideFile.menuCount;
     v.barMenuCount = uint8_t(OptionsMenu + menus);
     for (uint8_t i = 1; i <= menus; ++i) TakeGuideMenu(i);
-    ShowEntry(menus == 0 ? GuideHeaderSize() : MenuTable.Target(FirstGuideMenu, 1), false);
+    // Nothing of the last popup's entry may stay on show when the first entry cannot be read.
+    if (!ShowEntry(menus == 0 ? GuideHeaderSize() : MenuTable.Target(FirstGuideMenu, 1), false)) ShowEmptyList();
 }
 
 // Titles that would pass column 79 are cut there, so the frame stays whole.

@@ -78,6 +78,20 @@ bool ShowEntry(int32_t position, bool release) {
     return true;
 }
 
+void ShowEmptyList() {
+    ViewerStateRecord& v = ViewerState;
+    ShortEntry.lineCount = 0;
+    ShortEntry.parentPosition = -1;
+    ShortEntry.parentLine = -1;
+    v.redrawBar = true;
+    v.shortShown = true;
+    v.selectedLine = 1;
+    v.topLine = 1;
+    v.markMenu = 0;
+    v.markItem = 0;
+    shownPosition = -1;
+}
+
 void ReleaseCurrentEntry() {
     if (ViewerState.noDatabase) return;
     if (ViewerState.shortShown) ReleaseShortEntry(ShortEntry);

@@ -59,6 +59,9 @@ uint8_t PageSpan();
 void CentreSelection(int32_t lineCount);
 // True when the position held an entry and it is now the shown one.
 bool ShowEntry(int32_t position, bool release);
+// An empty list without a parent as the shown entry, when the guide's first entry cannot be read; the entry
+// objects must hold no texts.
+void ShowEmptyList();
 void ReleaseCurrentEntry();
 void GoBack();
 void ExitGuide();

@@ -1,6 +1,7 @@
 // Moving in and between entries: lines and pages, following, previous/next, going back, the see-also bar.
 #include "tests/viewer/viewer_fixture.h"
 #include "screen/video.h"
+#include "startup/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 
@@ -152,6 +153,34 @@ TEST_F(ViewerBench, EscLeavesWhenTheParentlessLongEntryIsTheFirstOne) {
         std::vector<uint8_t> before = ScreenBytes();
         EXPECT_TRUE(Popup({Esc})) << c.source;
         EXPECT_EQ(ScreenBytes(), before);
+    }
+}
+
+TEST_F(ViewerBench, AGuideWhoseFirstItemLeadsNowhereShowsAnEmptyListThatEscLeaves) {
+    WriteGuide("title Deep\nmenu Main\nitem Index -> index\nshort index\nline go down -> sub\n"
+               "short sub\nline below -> none\nline and more -> none\n");
+    Boot();
+    EXPECT_TRUE(Popup({Enter, Down, F10}));  // the last popup left a short entry with a parent
+    struct Case { const char* source; } cases[] = {
+        {"title Nowhere\nmenu Main\nitem Nothing -> none\nshort s\nline text -> none\n"},
+        {"title Empty\nmenu Main\nshort s\nline text -> none\n"},
+    };
+    for (const Case& c : cases) {
+        WriteGuide(c.source);
+        std::vector<uint8_t> before = ScreenBytes();
+        EXPECT_FALSE(Popup({})) << c.source;
+        EXPECT_EQ(Cells(3, 2, 8), " Expand ") << c.source;
+        // An empty list: its highlight bar stands on the first, blank row.
+        for (uint8_t row = 4; row <= 24; ++row) {
+            EXPECT_EQ(Cells(2, row, 78), std::string(78, ' ')) << c.source << " row " << int(row);
+            uint8_t attr = row == 4 ? ViewerColours.selectedAttr : ViewerColours.normalAttr;
+            EXPECT_EQ(Attr(2, row), attr) << c.source << " row " << int(row);
+        }
+        Press(Enter);
+        Press(Esc);
+        EXPECT_TRUE(ViewerState.endPopup) << c.source;
+        RestoreUserScreen();
+        EXPECT_EQ(ScreenBytes(), before) << c.source;
     }
 }
 
