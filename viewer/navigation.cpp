@@ -63,6 +63,9 @@ bool ShowEntry(int32_t position, bool release) {
         parentMenu = ShortEntry.parentMenu;
         parentItem = ShortEntry.parentItem;
     } else {
+        // No menu bar over a long entry: Enter there follows its references, as with "Expand".
+        v.currentMenu = ExpandMenu;
+        v.currentItem = 1;
         v.currentSeeAlso = 1;
         v.shortShown = false;
         v.selectedLine = 0;

@@ -235,6 +235,23 @@ TEST_F(ViewerBench, SeeAlsoBarFocusAndFollowing) {
     EXPECT_EQ(Cells(2, 4, 10), "the second");
 }
 
+TEST_F(ViewerBench, EscBackToALongEntryGivesTheFocusToExpand) {
+    WriteGuide("title Focus\nmenu Main\nitem Text -> text\nlong text\nline the text\nsee LIST -> list\n"
+               "short list\nline an item -> none\n");
+    Boot();
+    EXPECT_FALSE(Popup({Enter, Right}));  // the list reached from the text's reference, "Search..." focused
+    ASSERT_TRUE(ViewerState.shortShown);
+    ASSERT_EQ(ViewerState.currentMenu, 2);
+    Press(Esc);
+    ASSERT_FALSE(ViewerState.shortShown);
+    EXPECT_EQ(ViewerState.currentMenu, 1);
+    // Enter follows the reference again instead of opening the search box.
+    Press(Enter);
+    EXPECT_TRUE(ViewerState.shortShown);
+    EXPECT_EQ(Cells(2, 4, 7), "an item");
+    EXPECT_EQ(Attr(4, 2), ViewerColours.selectedAttr);  // " Expand "
+}
+
 TEST_F(ViewerBench, FollowingANowhereLineKeepsTheEntry) {
     WriteGuide(ShortGuide(4));
     Boot();
