@@ -114,15 +114,26 @@ class RefusalTest(unittest.TestCase):
             self.assertEqual(machine.read_file("C2.TXT"), b"0\r\n")
             self.assertTrue(screen_has(machine, "S2.DAT", NOT_REMOVED))
 
-    def test_removal_refused_while_a_later_program_holds_int_09h(self):
+    def test_removal_refused_while_a_later_program_holds_a_hooked_vector(self):
+        # (vector a later program takes over, removal goes ahead)
+        cases = [("09", False), ("08", False), ("13", False), ("16", False), ("25", False), ("26", False),
+                 ("28", False), ("05", True), ("10", True), ("21", True)]
         with resident.Machine() as machine:
             machine.prepare(guide=False)
-            machine.run(["QUORVA.EXE", "cls", "HOOK09.EXE QUORVA.EXE /U", "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT",
-                         "cls", "QUORVA.EXE /U", "SCRDUMP.EXE S2.DAT", "MEMINFO.EXE M2.TXT"])
-            self.assertTrue(screen_has(machine, "S1.DAT", NOT_REMOVED))
-            self.assertEqual(resident.parse_report(machine.read_file("M1.TXT"))["copies"], 1)
-            self.assertTrue(screen_has(machine, "S2.DAT", REMOVED))
-            self.assertEqual(resident.parse_report(machine.read_file("M2.TXT"))["copies"], 0)
+            commands = []
+            for number, (vector, _) in enumerate(cases):
+                commands += ["QUORVA.EXE", "cls", "HOOK.EXE %s QUORVA.EXE /U" % vector, "SCRDUMP.EXE H%d.DAT" % number,
+                             "MEMINFO.EXE M%d.TXT" % number, "cls", "QUORVA.EXE /U", "SCRDUMP.EXE U%d.DAT" % number,
+                             "MEMINFO.EXE N%d.TXT" % number]
+            machine.run(commands)
+            for number, (vector, removed) in enumerate(cases):
+                with self.subTest(vector=vector):
+                    self.assertTrue(screen_has(machine, "H%d.DAT" % number, REMOVED if removed else NOT_REMOVED))
+                    copies = resident.parse_report(machine.read_file("M%d.TXT" % number))["copies"]
+                    self.assertEqual(copies, 0 if removed else 1)
+                    if not removed:  # once the later program is gone
+                        self.assertTrue(screen_has(machine, "U%d.DAT" % number, REMOVED))
+                    self.assertEqual(resident.parse_report(machine.read_file("N%d.TXT" % number))["copies"], 0)
 
 
 class DiskCallTest(unittest.TestCase):

@@ -66,6 +66,22 @@ class PatternTest(unittest.TestCase):
                 self.assertEqual(resident.parse_report(machine.wait_for("M1.TXT"))["copies"], 1)
                 machine.wait_exit()
 
+    def test_later_programs_hooks_bypassed_during_popups(self):
+        """A video hook loaded after the resident program sees only the interrupted program's own call."""
+        with PatternMachine() as machine:
+            machine.prepare()
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "HOOK.EXE 10 PATTERN.EXE"])
+            machine.wait_for("PATREADY.TXT")
+            machine.checks = 0
+            machine.keys("shift+F1")
+            machine.wait_until(resident.viewer_up, "the viewer")
+            machine.keys("Escape")
+            machine.wait_until(resident.viewer_down, "the pattern program again")
+            self.assertEqual(machine.check(), "check 1 ok")
+            machine.keys("q")
+            self.assertEqual(machine.wait_for("HOOK.TXT"), b"calls 1\r\n")
+            machine.wait_exit()
+
     def check_status_rows(self, machine):
         """The top rows SNAP saw while the swap file was read and written: the message from the fifth cell on, the
         whole row black on light grey."""

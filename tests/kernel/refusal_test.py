@@ -90,7 +90,7 @@ class UninstallTest(unittest.TestCase):
     def test_uninstall_refused_while_int_09h_is_taken(self):
         with resident.Machine() as machine:
             machine.prepare()
-            machine.start(["SNAP.EXE", "QUORVA.EXE", "HOOK09.EXE PATTERN.EXE", "MEMINFO.EXE M1.TXT"])
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "HOOK.EXE 09 PATTERN.EXE", "MEMINFO.EXE M1.TXT"])
             machine.wait_for("PATREADY.TXT")
             machine.keys("shift+F1")
             machine.wait_until(resident.viewer_up, "the viewer")
