@@ -47,6 +47,12 @@ class PromptPopupTest(unittest.TestCase):
             machine.keys("F9", "Escape")
             machine.wait_until(resident.viewer_down, "the prompt again")
 
+            machine.keys("Caps_Lock", "Num_Lock", "shift+F1")  # the lock keys do not matter
+            machine.wait_until(resident.viewer_up, "the viewer with Caps Lock and Num Lock on")
+            machine.keys("Escape")
+            machine.wait_until(resident.viewer_down, "the prompt again")
+            machine.keys("Caps_Lock", "Num_Lock")
+
             for keys in (["Shift_R+F1"], ["shift+KP_Begin"], ["alt+shift+F1"]):  # (DOSBox keeps Ctrl+F1)
                 with self.subTest(keys=keys):
                     machine.keys(*keys)
