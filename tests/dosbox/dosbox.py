@@ -46,7 +46,13 @@ class DosBox:
         self.programs = programs
         self.cycles, self.memsize, self.xms, self.ems, self.timeout = cycles, memsize, xms, ems, timeout
         self.machine = machine  # DOSBox's video hardware: svga_s3 (VGA), ega, cga, hercules ...
-        self.folder = tempfile.mkdtemp(prefix="quorva-dosbox-")
+        # root/C is drive C:; root/home is DOSBox's home, so that no user configuration or key mapping of the
+        # machine applies and parallel first runs do not share the configuration file DOSBox makes there.
+        self.root = tempfile.mkdtemp(prefix="quorva-dosbox-")
+        self.folder = os.path.join(self.root, "C")
+        self.home = os.path.join(self.root, "home")
+        os.mkdir(self.folder)
+        os.mkdir(self.home)
         self.dosbox = None
         self.xvfb = None
         self.display = None
@@ -59,9 +65,9 @@ class DosBox:
     def __exit__(self, *_):
         self.stop()
         if not os.environ.get("QUORVA_KEEP_DOSBOX"):
-            shutil.rmtree(self.folder, ignore_errors=True)
+            shutil.rmtree(self.root, ignore_errors=True)
         else:
-            print("DOSBox folder kept:", self.folder)
+            print("DOSBox drive C: kept:", self.folder)
 
     def copy_program(self, name):
         """Copies a DOS program of the build (QUORVA.EXE, SCRDUMP.EXE ...) to C:."""
@@ -79,7 +85,7 @@ class DosBox:
         lines = [
             "[sdl]", "autolock=false", "usescancodes=true",
             "[dosbox]", "machine=%s" % self.machine, "memsize=%d" % self.memsize,
-            "captures=%s" % os.path.join(self.folder, "CAPTURE"),
+            "captures=%s" % os.path.join(self.root, "capture"),
             "[cpu]", "core=normal", "cycles=%s" % self.cycles,
             "[mixer]", "nosound=true",
             "[speaker]", "pcspeaker=false",
@@ -100,17 +106,17 @@ class DosBox:
     def start(self, commands, keyboard=True):
         """Starts DOSBox on the commands and returns at once; with `keyboard`, on an Xvfb display of its own, with
         its window focused for `keys`."""
-        conf = os.path.join(self.folder, "DOSBOX.CNF")
+        conf = os.path.join(self.root, "dosbox.conf")
         with open(conf, "w") as f:
             f.write(self.config(commands))
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", HOME=self.home)
         if keyboard:
             self.start_display()
             env["DISPLAY"] = self.display
             env.pop("SDL_VIDEODRIVER", None)
         else:
             env["SDL_VIDEODRIVER"] = "dummy"
-        self.log = open(os.path.join(self.folder, "DOSBOX.LOG"), "wb")
+        self.log = open(os.path.join(self.root, "dosbox.log"), "wb")
         self.dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env,
                                        stdout=self.log, stderr=subprocess.STDOUT, cwd=self.folder)
         if keyboard:
@@ -191,7 +197,7 @@ class DosBox:
 
     def screenshot(self, path):
         """Saves the DOSBox window as a PNG through DOSBox's own screenshot key (Ctrl+F5; needs `start`)."""
-        captures = os.path.join(self.folder, "CAPTURE")
+        captures = os.path.join(self.root, "capture")
         before = set(os.listdir(captures)) if os.path.isdir(captures) else set()
         self.keys("ctrl+F5")
         deadline = time.time() + self.timeout
@@ -208,7 +214,7 @@ class DosBox:
         """The last lines DOSBox printed."""
         if self.log is not None:
             self.log.flush()
-        with open(os.path.join(self.folder, "DOSBOX.LOG"), "rb") as f:
+        with open(os.path.join(self.root, "dosbox.log"), "rb") as f:
             return b" | ".join(f.read().splitlines()[-5:]).decode("latin-1")
 
     def stop(self):
