@@ -77,17 +77,29 @@ class Machine(dosbox.DosBox):
         return parse_report(self.wait_for(name))
 
     def snapshot(self):
-        """The screen as it is now, taken by SNAP's keyboard hook on F11 (works while a popup is up)."""
-        name = "SNAP%02d.BIN" % self.snapshots
-        for _ in range(10):  # a key sent before SNAP is resident is lost: press again
+        """The screen as it is now, taken by SNAP's keyboard hook on F11 (works while a popup is up). A key sent
+        before SNAP is resident is lost, so F11 is pressed again when no new snapshot comes; of several, the last
+        one counts."""
+        for _ in range(6):
             self.keys("F11")
-            try:
-                data = self.wait_for(name, timeout=2)
-            except dosbox.GuestError:
-                continue
-            self.snapshots += 1
-            return dosbox.Screen(data)
-        raise dosbox.GuestError("SNAP wrote no " + name)
+            deadline = time.time() + 5
+            while time.time() < deadline:
+                newest = self.newest_snapshot()
+                if newest is not None:
+                    name = "SNAP%02d.BIN" % newest
+                    data = self.wait_for(name, timeout=10)
+                    self.snapshots = newest + 1
+                    return dosbox.Screen(data)
+                time.sleep(0.05)
+        raise dosbox.GuestError("SNAP wrote no SNAP%02d.BIN" % self.snapshots)
+
+    def newest_snapshot(self):
+        newest = None
+        number = self.snapshots
+        while os.path.exists(os.path.join(self.folder, "SNAP%02d.BIN" % number)):
+            newest = number
+            number += 1
+        return newest
 
     def wait_until(self, condition, what, timeout=20):
         """Takes snapshots until `condition(screen)` holds; returns that screen."""
