@@ -136,6 +136,27 @@ class RefusalTest(unittest.TestCase):
                     self.assertEqual(resident.parse_report(machine.read_file("N%d.TXT" % number))["copies"], 0)
 
 
+class SwapPathTest(unittest.TestCase):
+    def test_swap_file_path_is_made_full_at_start_up(self):
+        # (options, started in C:\SUB, folder that must hold the swap file)
+        cases = [("", "SUB"), ("/D..\\", ""), ("/D.\\X\\..", "SUB"), ("/dc:\\sub", "SUB")]
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare(guide=False)
+            commands = ["mkdir SUB", "mkdir SUB\\X"]
+            for n, (options, _) in enumerate(cases):
+                commands += ["cd SUB", "C:\\QUORVA.EXE %s" % options, "cd \\", "MEMINFO.EXE R%d.TXT" % n,
+                             "cd SUB", "C:\\MEMINFO.EXE C:\\S%d.TXT" % n, "cd \\", "QUORVA.EXE /U",
+                             "MEMINFO.EXE T%d.TXT" % n, "cd SUB", "C:\\MEMINFO.EXE C:\\U%d.TXT" % n, "cd \\"]
+            machine.run(commands)
+            for n, (options, folder) in enumerate(cases):
+                with self.subTest(options=options):
+                    root, sub = (resident.parse_report(machine.read_file(f % n)) for f in ("R%d.TXT", "S%d.TXT"))
+                    self.assertEqual(root["copies"], 1)
+                    self.assertEqual((root["swapfile"] > 0, sub["swapfile"] > 0), (folder == "", folder == "SUB"))
+                    for f in ("T%d.TXT", "U%d.TXT"):  # removed from the root, the file is gone wherever it was
+                        self.assertEqual(resident.parse_report(machine.read_file(f % n))["swapfile"], -1)
+
+
 class DiskCallTest(unittest.TestCase):
     def test_disk_hooks_return_like_the_services_they_wrap(self):
         with resident.Machine() as machine:
