@@ -23,16 +23,13 @@ inline uint64_t Equal64(const uint8_t* at, __m128i x) {
 }
 
 struct CompareSse2 {
-  static CandidateSet Set(const uint8_t* window, uint8_t x) {
+  static Row Of(const uint8_t* window, uint8_t x) {
     __m128i b = _mm_set1_epi8(char(x));
-    return CandidateSet{Equal64(window, b), Equal64(window + 64, b), Equal64(window + 128, b),
-                        Equal64(window + 192, b)};
+    return Row{Equal64(window, b), Equal64(window + 64, b), Equal64(window + 128, b), Equal64(window + 192, b)};
   }
 };
 
-uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackWith<WideSearch<CompareSse2>>(n, input, area);
-}
+uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackWith<CompareSse2>(n, input, area); }
 #else
 // Without vector compares every position takes the one-candidate-at-a-time search.
 uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackOneByOne(n, input, area); }

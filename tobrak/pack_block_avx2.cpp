@@ -14,17 +14,16 @@ inline uint64_t Equal64(const uint8_t* at, __m256i x) {
 }
 
 struct CompareAvx2 {
-  static CandidateSet Set(const uint8_t* window, uint8_t x) {
+  static Row Of(const uint8_t* window, uint8_t x) {
     __m256i b = _mm256_set1_epi8(char(x));
-    return CandidateSet{Equal64(window, b), Equal64(window + 64, b), Equal64(window + 128, b),
-                        Equal64(window + 192, b)};
+    return Row{Equal64(window, b), Equal64(window + 64, b), Equal64(window + 128, b), Equal64(window + 192, b)};
   }
 };
 
 }  // namespace
 
 uint32_t PackBlockAvx2(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackWith<WideSearch<CompareAvx2>>(n, input, area);
+  return PackWith<CompareAvx2>(n, input, area);
 }
 
 }  // namespace tobrak

@@ -33,64 +33,6 @@ inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
   return best;
 }
 
-// The same search over all 256 candidates at once, for p >= 256. Bit j of a CandidateSet stands for the
-// candidate at p - 256 + j (distance 256 - j), so the lowest bit is the farthest candidate.
-// Four named words rather than an array, so that the compiler keeps a set in registers.
-struct CandidateSet {
-  uint64_t w0, w1, w2, w3;
-};
-
-inline bool Empty(const CandidateSet& set) { return (set.w0 | set.w1 | set.w2 | set.w3) == 0; }
-
-inline CandidateSet Intersect(const CandidateSet& a, const CandidateSet& b) {
-  return CandidateSet{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3};
-}
-
-inline uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
-
-// The lowest bit of a set that is not empty, without branches.
-inline uint32_t Lowest(const CandidateSet& set) {
-  uint32_t j = 192 + TrailingZeros(set.w3);
-  j = set.w2 != 0 ? 128 + TrailingZeros(set.w2) : j;
-  j = set.w1 != 0 ? 64 + TrailingZeros(set.w1) : j;
-  return set.w0 != 0 ? TrailingZeros(set.w0) : j;
-}
-
-// Level k keeps the candidates that also match byte p + k; the deepest non-empty level gives the length
-// and its lowest bit the distance. The compare of level k, before narrowing, is the compare of level 0
-// at p + k (the same distances), so the level that ends one search is kept as level 0 of the next item.
-// Compare::Set(window, x) gives the set of j with window[j] == x, with the vector compares of one
-// instruction set.
-template <class Compare>
-class WideSearch {
- public:
-  Match Find(const uint8_t* in, uint32_t n, uint32_t p) {
-    const uint8_t* window = in + p - kWindow;
-    CandidateSet live = p == keptPosition_ ? kept_ : Compare::Set(window, in[p]);
-    keptPosition_ = 0;
-    // No test for an empty level 0: level 1 is then empty too, which gives a literal as well, and its
-    // compare is kept for the next item.
-    const uint8_t* probe = in + p + 1;
-    const uint8_t* stop = in + p + (n - p < kMaxMatch ? n - p : kMaxMatch);
-    for (; probe < stop; ++probe) {
-      ++window;
-      CandidateSet level = Compare::Set(window, *probe);
-      CandidateSet next = Intersect(level, live);
-      if (Empty(next)) {
-        kept_ = level;
-        keptPosition_ = uint32_t(probe - in);
-        break;
-      }
-      live = next;
-    }
-    return Match{uint32_t(probe - (in + p)), kWindow - Lowest(live)};
-  }
-
- private:
-  CandidateSet kept_{};
-  uint32_t keptPosition_ = 0;  // 0: nothing kept (searches here start at 256)
-};
-
 // Fills 16-bit control words from bit 15 down; each completed word goes to the slot reserved for it
 // and the next slot is reserved at the current output position. Without branches: whether a word
 // completes depends on the data. Until its word completes, a slot holds the bits put so far.
@@ -147,14 +89,71 @@ inline uint32_t FinishBlock(uint32_t n, uint8_t* area, ControlWords& words) {
   return packedLength;
 }
 
-// Search::Find(in, n, p) is one of the wide searches, for p >= 256.
-template <class Search>
+// A row as 256 bits: bit j stands for the candidate at distance 256 - j, so the lowest bit is the
+// farthest. Four named words rather than an array, so that the compiler keeps a row in registers.
+struct Row {
+  uint64_t w0, w1, w2, w3;
+};
+
+inline Row Intersect(const Row& a, const Row& b) { return Row{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3}; }
+
+inline bool Disjoint(const Row& a, const Row& b) {
+  return ((a.w0 & b.w0) | (a.w1 & b.w1) | (a.w2 & b.w2) | (a.w3 & b.w3)) == 0;
+}
+
+inline uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
+
+// The distance of the lowest bit (the farthest candidate) of a row that is not empty, without branches.
+inline uint32_t Farthest(const Row& row) {
+  uint32_t j = 192 + TrailingZeros(row.w3);
+  j = row.w2 != 0 ? 128 + TrailingZeros(row.w2) : j;
+  j = row.w1 != 0 ? 64 + TrailingZeros(row.w1) : j;
+  j = row.w0 != 0 ? TrailingZeros(row.w0) : j;
+  return kWindow - j;
+}
+
+// The wide search, for the positions from 256 on. The row of position q is the set of candidates, one
+// per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes p to p + k are
+// the rows of p to p + k intersected, so the best length is the number of rows intersected before the
+// set becomes empty, and the farthest member of the last non-empty set is the farthest best distance.
+// The row that empties the set is the first row of the next item, so each row is made once.
+// Compare::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
+// Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
+template <class Compare>
 uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
   ControlWords words(area + kPackedHeaderSize);
   uint32_t p = 0;
   while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
-  Search search;
-  while (p < n) PutItem(words, in, p, search.Find(in, n, p));
+  // Up to end every row an item may need lies within the input.
+  uint32_t end = n > kMaxMatch ? n - kMaxMatch + 1 : 0;
+  Row first = p < end ? Compare::Of(in + p - kWindow, in[p]) : Row{};
+  while (p < end) {
+    const uint8_t* at = in + p;
+    Row row = Compare::Of(at - kWindow + 1, at[1]);
+    if (Disjoint(first, row)) {
+      words.Put(0, 1);
+      words.Byte(at[0]);
+      ++p;
+      first = row;
+      continue;
+    }
+    Row live = Intersect(first, row);
+    uint32_t length = 2;
+    for (; length < kMaxMatch; ++length) {
+      row = Compare::Of(at - kWindow + length, at[length]);
+      if (Disjoint(live, row)) break;
+      live = Intersect(live, row);
+    }
+    words.Put(8 | (length - kMinMatch), 4);
+    words.Byte(uint8_t(kWindow - Farthest(live)));
+    p += length;
+    if (length < kMaxMatch) {
+      first = row;
+    } else if (p < end) {
+      first = Compare::Of(in + p - kWindow, in[p]);
+    }
+  }
+  while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
   return FinishBlock(n, area, words);
 }
 
