@@ -85,6 +85,26 @@ TEST_F(DatabaseBench, EightFilesScrollInSevenRows) {
     EXPECT_EQ(Cells(15, 15, 53), std::string(53, ' '));
 }
 
+TEST_F(DatabaseBench, TheBoxStandsAtTheSameScreenPlaceWhereverTheWindowIs) {
+    struct Case { const char* name; uint8_t cursorRow; uint8_t windowTop; } cases[] = {
+        {"half screen at the bottom", 1, 14}, {"half screen at the top", 20, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 1; i <= 3; ++i) WriteGuide(GuideSource(i), "G" + std::to_string(i) + ".NG");
+        SimulatedPc::Config config;
+        config.cursorRow = uint8_t(c.cursorRow - 1);
+        Boot(config);
+        ViewerSettings.fullScreen = 0;
+        AssignText(ViewerSettings.guideFileName, "G1.NG", 5);
+        EXPECT_FALSE(Popup({}));
+        ASSERT_EQ(ViewerWindow.top, c.windowTop);
+        EXPECT_FALSE(OpenList({Down}));
+        EXPECT_EQ(Cells(14, 7, 1), "\xC9");
+        EXPECT_EQ(Cells(68, 16, 1), "\xBC");
+        ExpectList({1, 2, 3, 0, 0, 0, 0}, 2);
+    }
+}
+
 TEST_F(DatabaseBench, ThreeFilesLeaveTheLastRowsBlank) {
     struct Step { Keys keys; int selectedRow; } steps[] = {{{}, 1}, {{End}, 3}, {{End, Down}, 3}, {{PgDn}, 3}};
     for (const Step& s : steps) {

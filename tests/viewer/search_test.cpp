@@ -125,18 +125,32 @@ TEST_F(SearchBench, NoLookupInALongEntry) {
 }
 
 TEST_F(SearchBench, TheDialogHangsUnderSearchAndEditsTheWord) {
-    WriteGuide(ShortEntrySource(Numbered(10)));
-    BootWithWordAtCursor("line");
-    EXPECT_FALSE(Popup({Right, Enter}));
-    // The script ends while the word is being edited: the box is up.
-    EXPECT_EQ(Cells(11, 3, 35), "\xC2" + std::string(33, '\xC4') + "\xC2");
-    EXPECT_EQ(Cells(11, 4, 1), "\xB3");
-    EXPECT_EQ(Cells(45, 4, 1), "\xB3");
-    EXPECT_EQ(Cells(11, 5, 35), "\xC0" + std::string(33, '\xC4') + "\xD9");
-    EXPECT_EQ(Cells(13, 4, 4), "line");
-    EXPECT_EQ(Attr(13, 4), ViewerColours.selectedAttr);
-    EXPECT_EQ(Attr(12, 4), ViewerColours.normalAttr);
-    EXPECT_EQ(SimulatedPc::CursorRow(), 3);  // 0-based: screen row 4
+    // The box's top line lies on the separator row, two rows below the window's top, wherever the window stands.
+    struct Case { const char* name; uint8_t fullScreen; int windowUps; uint8_t top; } cases[] = {
+        {"full screen", 1, 0, 1}, {"half screen at the bottom", 0, 0, 14}, {"half screen moved up", 0, 3, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteGuide(ShortEntrySource(Numbered(10)));
+        BootWithWordAtCursor("line");
+        ViewerSettings.fullScreen = c.fullScreen;
+        EXPECT_FALSE(Popup({}));
+        SimulatedPc::SetKeyboardFlags(0x10);  // Scroll Lock: Up moves the half-screen window
+        for (int i = 0; i < c.windowUps; ++i) Press(Up);
+        SimulatedPc::SetKeyboardFlags(0);
+        ASSERT_EQ(ViewerWindow.top, c.top);
+        Press(Right);
+        // The script ends while the word is being edited: the box is up.
+        EXPECT_THROW(Press(Enter), SimulatedPc::KeyScriptEnded);
+        uint8_t t = c.top;
+        EXPECT_EQ(Cells(11, uint8_t(t + 2), 35), "\xC2" + std::string(33, '\xC4') + "\xC2");
+        EXPECT_EQ(Cells(11, uint8_t(t + 3), 1), "\xB3");
+        EXPECT_EQ(Cells(45, uint8_t(t + 3), 1), "\xB3");
+        EXPECT_EQ(Cells(11, uint8_t(t + 4), 35), "\xC0" + std::string(33, '\xC4') + "\xD9");
+        EXPECT_EQ(Cells(13, uint8_t(t + 3), 4), "line");
+        EXPECT_EQ(Attr(13, uint8_t(t + 3)), ViewerColours.selectedAttr);
+        EXPECT_EQ(Attr(12, uint8_t(t + 3)), ViewerColours.normalAttr);
+        EXPECT_EQ(SimulatedPc::CursorRow(), t + 2);  // 0-based: the box's row
+    }
 }
 
 TEST_F(SearchBench, EscKeepsTheWordAndSearchesNothing) {
