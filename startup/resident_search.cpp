@@ -1,12 +1,11 @@
-// Walking the DOS memory control block chain for a PSP with our marker and signature; the far call into it.
+// Walking the DOS memory control block chain for a PSP with our marker and signature.
 #include "startup/resident_search.h"
-#include "kernel/kernel_block.h"
 #include "platform/machine.h"
 #include "runtime/program.h"
 
 namespace {
 
-enum : uint16_t { MarkerOffset = 0x5C, SignatureOffset = 0x5E, RemoteEntryPointerOffset = 0x73 };
+enum : uint16_t { MarkerOffset = 0x5C, SignatureOffset = 0x5E };
 
 bool CarriesSignature(uint16_t psp, TextRef signature) {
     if (FarReadWord(MakeFar(psp, MarkerOffset)) != ResidentMarker) return false;
@@ -37,12 +36,4 @@ bool FindResident(TextRef signature, uint16_t& psp) {
         }
         block = next;
     }
-}
-
-uint32_t RemoteRequest(TextRef signature, uint16_t code) {
-    uint16_t psp;
-    if (!FindResident(signature, psp)) return 1;
-    uint32_t entry = (uint32_t(FarReadWord(MakeFar(psp, RemoteEntryPointerOffset + 2))) << 16) |
-                     FarReadWord(MakeFar(psp, RemoteEntryPointerOffset));
-    return CallRemoteEntry(entry, code);
 }
