@@ -136,6 +136,30 @@ TEST_F(DatabaseBench, EnterOpensTheChosenGuideInPlaceOfTheShownOne) {
     EXPECT_EQ(ListRow(1).substr(0, 9), "  Guide 1");
 }
 
+TEST_F(DatabaseBench, ChoosingTheOpenGuideShowsItsFirstEntryAgainAndKeepsNoMemory) {
+    WriteGuide("title Guide 1\nmenu M1\nitem first -> top\nshort top\nline one -> sub\nline two -> none\n"
+               "line three -> none\nshort sub\nparent top 1\nline the sub entry -> none\n", "G1.NG");
+    WriteGuide(GuideSource(2), "G2.NG");
+    Boot();
+    AssignText(ViewerSettings.guideFileName, "G1.NG", 5);
+    EXPECT_FALSE(Popup({}));
+    uint16_t freeBytes = FreeHeapBytes();
+    struct Case { const char* name; Keys keys; } cases[] = {
+        {"the highlight moved", {Down, Down}}, {"a deeper entry shown", {Enter}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint16_t key : c.keys) Press(key);
+        EXPECT_TRUE(OpenList({Enter}));  // the first row: the open guide, with the check mark
+        EXPECT_EQ(TextString(ViewerSettings.guideFileName), "G1.NG");
+        EXPECT_TRUE(ViewerState.shortShown);
+        EXPECT_EQ(ViewerState.selectedLine, 1);
+        EXPECT_EQ(ViewerState.topLine, 1);
+        EXPECT_EQ(RowShowing("one"), 4);
+        EXPECT_EQ(RowShowing("the sub entry"), 0);
+        EXPECT_EQ(FreeHeapBytes(), freeBytes);
+    }
+}
+
 TEST_F(DatabaseBench, EscLeavesGuideEntryBarAndSettingsAsTheyWere) {
     BootWithGuides(3);
     std::vector<uint8_t> before = ScreenBytes();
