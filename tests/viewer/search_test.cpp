@@ -26,6 +26,15 @@ bool ToneSounded() {
     return false;
 }
 
+// Ticks between the 1000 Hz tone and the silence after it (0 when there is no such pair).
+uint32_t ToneTicks() {
+    const std::vector<SimulatedPc::SpeakerEvent>& log = SimulatedPc::SpeakerLog();
+    for (size_t i = 0; i + 1 < log.size(); ++i) {
+        if (log[i].hertz == 1000 && log[i + 1].hertz == 0) return log[i + 1].tick - log[i].tick;
+    }
+    return 0;
+}
+
 class SearchBench : public ViewerBench {
 protected:
     // Puts `word` at the start of the interrupted program's cursor row, the cursor on its first letter.
@@ -77,6 +86,11 @@ TEST_F(SearchBench, StartsBelowTheHighlightWrapsAndTriesTheHighlightedLineLast) 
         EXPECT_EQ(ViewerState.selectedLine, c.found);
         EXPECT_EQ(std::string(CursorWord.chars, CursorWord.length), c.word);
         EXPECT_EQ(ToneSounded(), std::string(c.word) == "absent");
+        if (std::string(c.word) == "absent") {
+            // 200 ms are about 3.6 ticks of 55 ms.
+            EXPECT_GE(ToneTicks(), 3u);
+            EXPECT_LE(ToneTicks(), 5u);
+        }
         EXPECT_EQ(ViewerState.currentMenu, ExpandMenu);
         // The highlight is drawn where the match is.
         EXPECT_EQ(Attr(2, uint8_t(c.found - ViewerState.topLine + 4)), ViewerColours.selectedAttr);
