@@ -26,9 +26,9 @@ const char Usage[] =
     "the guides in it. GUIDE.NG must have a DOS name (at most 8 characters, a dot and 3 more).\n"
     "\n"
     "Keys: arrows, PgUp, PgDn, Home, End move; Enter chooses; Esc goes back and, at the top, ends the program;\n"
-    "F1 About box; F9 full or half screen; + and - next and previous long entry; in the search field also\n"
-    "Ins, Del, Backspace and Ctrl-Y. F12 stands for Scroll Lock (toggles it): with the half-screen window,\n"
-    "Up and Down then move the window. Ctrl-C leaves at once.\n"
+    "F10 ends it at once; F1 About box; F9 full or half screen; + and - next and previous long entry; in the\n"
+    "search field also Ins, Del, Backspace and Ctrl-Y. F12 stands for Scroll Lock (toggles it): with the\n"
+    "half-screen window, Up and Down then move the window. Ctrl-C leaves at once.\n"
     "\n"
     "Options > Save options writes QUORVA.CFG into the guide's folder (C:\\QUORVA.CFG, next to the\n"
     "simulated program C:\\QUORVA.EXE); it is read at every start.\n";
