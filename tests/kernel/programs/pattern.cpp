@@ -1,6 +1,7 @@
 // PATTERN: fills memory above itself, the screen and its registers with known values, computes until a key comes,
-// and on "c" checks that everything is exactly as before, appending "check <n> <verdict>" to PATTERN.TXT;
-// other keys are logged as "key <hex>"; "q" ends it. Popups over it must leave all of that untouched.
+// and on "c" checks that everything is exactly as before, appending "check <n> <verdict>" to PATTERN.TXT (with
+// " break" when the BIOS saw Ctrl-Break meanwhile); other keys are logged as "key <hex>"; "q" ends it. Popups over
+// it must leave all of that untouched.
 #include "tests/kernel/programs/test_io.h"
 
 namespace {
@@ -91,6 +92,10 @@ void Report(uint32_t check) {
         if (!screen) p = PutText(p, " bad-screen");
         if (!code) p = PutText(p, " bad-code");
         if (RegistersBad) p = PutText(p, " bad-registers");
+    }
+    if (FarReadByte(MakeFar(0x40, 0x71)) & 0x80) {  // the BIOS saw Ctrl-Break since the last check
+        FarWriteByte(MakeFar(0x40, 0x71), uint8_t(FarReadByte(MakeFar(0x40, 0x71)) & 0x7F));
+        p = PutText(p, " break");
     }
     PutText(p, "\r\n");
     AppendTextFile("PATTERN.TXT", text);
