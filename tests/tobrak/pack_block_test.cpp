@@ -117,7 +117,8 @@ struct Sample {
 
 std::vector<Sample> Samples() {
   std::vector<Sample> samples;
-  const size_t sizes[] = {1, 2, 3, 9, 10, 14, 15, 30, 31, 255, 256, 257, 258, 511, 1000, 4094, 4095, 65535};
+  const size_t sizes[] = {1,   2,   3,   9,   10,  14,   15,   30,   31,   255,  256,  257,
+                          258, 264, 265, 266, 267, 270, 511, 1000, 4094, 4095, 65535};
   uint32_t seed = 1;
   for (size_t size : sizes) {
     samples.push_back({"random " + std::to_string(size), tobrak_test::RandomBytes(size, seed++)});
@@ -141,6 +142,33 @@ TEST(PackBlock, EveryVariantAgreesWithThePlainSearchAndRoundTrips) {
     Bytes unpacked;
     ASSERT_TRUE(tobrak::UnpackBlock(expected.data(), expected.size(), &unpacked)) << sample.what;
     EXPECT_EQ(unpacked, sample.input) << sample.what;
+  }
+}
+
+TEST(PackBlock, MatchesOfEveryLengthAndDistanceNearTheEndAgreeWithThePlainSearch) {
+  // A copy of `length` bytes from `distance` back, after `lead` different bytes, with `tail` more bytes
+  // behind it: the match lies wholly inside the vector search, straddles its last position, or is cut
+  // by the end of the input.
+  const uint32_t distances[] = {1, 2, 3, 8, 9, 10, 64, 65, 128, 200, 255, 256};
+  for (uint32_t distance : distances) {
+    for (uint32_t length = 2; length <= 10; ++length) {
+      for (uint32_t tail = 0; tail <= 12; ++tail) {
+        for (uint32_t lead : {256u, 300u}) {
+          Bytes input = tobrak_test::RandomBytes(lead, distance * 100 + length);
+          for (uint32_t i = 0; i < length; ++i) input.push_back(input[input.size() - distance]);
+          // The tail either goes on copying, so that the end of the input cuts the match, or is new.
+          Bytes copied = input;
+          for (uint32_t i = 0; i < tail; ++i) copied.push_back(copied[copied.size() - distance]);
+          Bytes fresh = Concat(input, tobrak_test::SmallAlphabet(tail, 3, tail + 1));
+          for (const Bytes& sample : {copied, fresh}) {
+            Bytes expected = PackWith(tobrak_test::ReferencePackBlock, sample);
+            for (Packer packer : Variants())
+              ASSERT_EQ(PackWith(packer, sample), expected)
+                  << "distance " << distance << " length " << length << " tail " << tail << " lead " << lead;
+          }
+        }
+      }
+    }
   }
 }
 
