@@ -3,27 +3,9 @@
 #include "kernel/kernel_block.h"
 #include "kernel/resident_params.h"
 #include "runtime/program.h"
+#include "runtime/vectors.h"
 
 namespace {
-
-void SetVector(uint8_t vector, FarPointer handler) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x25;
-    r.al = vector;
-    r.ds = handler.Segment;
-    r.dx = handler.Offset;
-    Interrupt(0x21, r);
-}
-
-FarPointer GetVector(uint8_t vector) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x35;
-    r.al = vector;
-    Interrupt(0x21, r);
-    return MakeFar(r.es, r.bx);
-}
 
 FarPointer DosPointer(uint8_t function) {
     Registers r;
@@ -49,9 +31,9 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
     FarPointer dta = DosPointer(0x2F);
     CopyToFar(KernelField(&KernelBlock.OwnDta), &dta, 4);
 
-    SetVector(0x1B, Routine(&IgnoreBreak));
-    SetVector(0x23, Routine(&IgnoreBreak));
-    SetVector(0x24, Routine(&PopupCriticalError));
+    SetInterruptVector(0x1B, Routine(&IgnoreBreak));
+    SetInterruptVector(0x23, Routine(&IgnoreBreak));
+    SetInterruptVector(0x24, Routine(&PopupCriticalError));
     SwapRuntimeVectors();
 
     // Hotkeys stay out until DOS has made the program resident: Active is cleared by KernelTerminated, which DOS
@@ -68,9 +50,9 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
     for (uint8_t i = 0; i < HookCount; ++i) {
         HookEntry entry;
         CopyFromFar(&entry, KernelField(&KernelBlock.HookTable[i]), sizeof entry);
-        entry.Previous = GetVector(entry.Vector);
+        entry.Previous = GetInterruptVector(entry.Vector);
         CopyToFar(KernelField(&KernelBlock.HookTable[i]), &entry, sizeof entry);
-        SetVector(entry.Vector, CodeAddress(reinterpret_cast<const void*>(uintptr_t(entry.Handler))));
+        SetInterruptVector(entry.Vector, CodeAddress(reinterpret_cast<const void*>(uintptr_t(entry.Handler))));
     }
 
     int32_t length;

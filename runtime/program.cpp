@@ -3,6 +3,7 @@
 #include "platform/runtime_platform.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
+#include "runtime/vectors.h"
 
 const uint8_t RuntimeVectorList[RuntimeVectorCount] = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35, 0x36, 0x37,
                                                        0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
@@ -13,25 +14,6 @@ enum : uint16_t { PathCapacity = 79, EnvironmentLimit = 0x8000 };
 char Path[PathCapacity + 1];
 uint16_t Psp;
 bool VectorsTaken;
-
-void SetVector(uint8_t vector, FarPointer handler) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x25;
-    r.al = vector;
-    r.ds = handler.Segment;
-    r.dx = handler.Offset;
-    Interrupt(0x21, r);
-}
-
-FarPointer GetVector(uint8_t vector) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x35;
-    r.al = vector;
-    Interrupt(0x21, r);
-    return MakeFar(r.es, r.bx);
-}
 
 // The environment block ends with an empty string; DOS 3 and later follow it with a word count (1) and the
 // program's full path.
@@ -63,9 +45,9 @@ void InitRuntime() {
     Psp = r.bx;
     ReadProgramPath();
     for (uint8_t i = 0; i < RuntimeVectorCount; ++i) {
-        RuntimeVectors[i] = GetVector(RuntimeVectorList[i]);
+        RuntimeVectors[i] = GetInterruptVector(RuntimeVectorList[i]);
         FarPointer handler = PlatformRuntimeHandler(RuntimeVectorList[i]);
-        if (handler.Segment != 0 || handler.Offset != 0) SetVector(RuntimeVectorList[i], handler);
+        if (handler.Segment != 0 || handler.Offset != 0) SetInterruptVector(RuntimeVectorList[i], handler);
     }
     VectorsTaken = true;
 }
@@ -76,7 +58,7 @@ uint16_t ProgramPsp() { return Psp; }
 void ExitProgram(uint8_t code) {
     RestoreConsoleAtExit();
     if (VectorsTaken) {
-        for (uint8_t i = 0; i < RuntimeVectorCount; ++i) SetVector(RuntimeVectorList[i], RuntimeVectors[i]);
+        for (uint8_t i = 0; i < RuntimeVectorCount; ++i) SetInterruptVector(RuntimeVectorList[i], RuntimeVectors[i]);
     }
     Registers r;
     ClearRegisters(r);

@@ -2,6 +2,7 @@
 // keyboard port gave the hook (two hexadecimal digits each, space-separated, one line) to FILE (KEYS.TXT).
 #include "platform/dos/segments.h"
 #include "platform/machine.h"
+#include "runtime/vectors.h"
 #include "tests/dosbox/programs/guest_io.h"
 
 extern "C" {
@@ -16,25 +17,6 @@ enum : uint8_t { KeyboardVector = 0x09, EscapeScan = 0x01, Capacity = 64 };
 char Line[3 * Capacity + 2];
 
 FarPointer InCode(const void* label) { return MakeFar(CodeSegment(), uint16_t(reinterpret_cast<uintptr_t>(label))); }
-
-FarPointer GetVector(uint8_t vector) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x35;
-    r.al = vector;
-    Interrupt(0x21, r);
-    return MakeFar(r.es, r.bx);
-}
-
-void SetVector(uint8_t vector, FarPointer handler) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x25;
-    r.al = vector;
-    r.ds = handler.Segment;
-    r.dx = handler.Offset;
-    Interrupt(0x21, r);
-}
 
 uint8_t ReadScanCode() {
     Registers r;
@@ -51,14 +33,14 @@ int main() {
         const char fallback[] = "KEYS.TXT";
         for (unsigned i = 0; i < sizeof fallback; ++i) name[i] = fallback[i];
     }
-    const FarPointer old = GetVector(KeyboardVector);
+    const FarPointer old = GetInterruptVector(KeyboardVector);
     CopyToFar(InCode(&KeyLogOldVector), &old, sizeof old);
-    SetVector(KeyboardVector, InCode(reinterpret_cast<const void*>(KeyLogHook)));
+    SetInterruptVector(KeyboardVector, InCode(reinterpret_cast<const void*>(KeyLogHook)));
     const char ready[] = "ready\r\n";
     WriteGuestFile("READY.TXT", ready, sizeof ready - 1);
     while (ReadScanCode() != EscapeScan) {
     }
-    SetVector(KeyboardVector, old);
+    SetInterruptVector(KeyboardVector, old);
     uint16_t count = FarReadWord(InCode(&KeyLogCount));
     if (count > Capacity) count = Capacity;
     uint16_t n = 0;

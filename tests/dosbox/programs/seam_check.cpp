@@ -3,6 +3,7 @@
 // a block from DOS, the interrupt controller's mask through the ports, and the interrupt flag.
 #include "platform/dos/segments.h"
 #include "platform/machine.h"
+#include "runtime/vectors.h"
 #include "tests/dosbox/programs/guest_io.h"
 
 extern "C" void SeamProbeHandler();
@@ -34,28 +35,9 @@ uint16_t CurrentFlags() {
     return flags;
 }
 
-void SetVector(uint8_t vector, FarPointer handler) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x25;
-    r.al = vector;
-    r.ds = handler.Segment;
-    r.dx = handler.Offset;
-    Interrupt(0x21, r);
-}
-
-FarPointer GetVector(uint8_t vector) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x35;
-    r.al = vector;
-    Interrupt(0x21, r);
-    return MakeFar(r.es, r.bx);
-}
-
 void CheckInterrupt() {
-    const FarPointer old = GetVector(ProbeVector);
-    SetVector(ProbeVector, MakeFar(CodeSegment(), CodeOffset(SeamProbeHandler)));
+    const FarPointer old = GetInterruptVector(ProbeVector);
+    SetInterruptVector(ProbeVector, MakeFar(CodeSegment(), CodeOffset(SeamProbeHandler)));
     Registers in, out;
     ClearRegisters(in);
     in.eax = 0x11111110;
@@ -86,8 +68,8 @@ void CheckInterrupt() {
         Interrupt(ProbeVector, in, out);
         Line("flags-out", out.flags & (ArithmeticFlags | InterruptFlag | 0x0500));
     }
-    SetVector(ProbeVector, old);
-    Line("vector-back", GetVector(ProbeVector).Segment == old.Segment && GetVector(ProbeVector).Offset == old.Offset);
+    SetInterruptVector(ProbeVector, old);
+    Line("vector-back", GetInterruptVector(ProbeVector).Segment == old.Segment && GetInterruptVector(ProbeVector).Offset == old.Offset);
 }
 
 void CheckFarMemory() {
