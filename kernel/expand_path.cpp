@@ -1,33 +1,10 @@
 // Turning a file name into its full DOS path: drive, current directory, . and .. resolved, upper case.
 #include "kernel/resident_params.h"
+#include "runtime/files.h"
 
 namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-uint8_t CurrentDosDrive() {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x19;
-    Interrupt(0x21, r);
-    return uint8_t(r.al + 1);
-}
-
-// The current directory of a drive (1 = A:) without leading backslash; empty when the drive is not valid.
-void CurrentDosDirectory(uint8_t drive, char (&path)[65]) {
-    path[0] = 0;
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x47;
-    r.dl = drive;
-    FarPointer buffer = BeginTransfer(path, sizeof path);
-    r.ds = buffer.Segment;
-    r.si = buffer.Offset;
-    Interrupt(0x21, r);
-    EndTransfer(path, sizeof path);
-    if (r.flags & CarryFlag) path[0] = 0;
-    path[64] = 0;
-}
 
 // Appends the components of `part` to `out` (which holds "D:" and resolved components), resolving . and ..
 void AppendComponents(char* out, unsigned& length, unsigned capacity, const char* part, unsigned partLength) {
@@ -60,7 +37,7 @@ void ExpandPath(TextOf<SwapFileNameLength>& name) {
         chars += 2;
         count -= 2;
     } else {
-        drive = CurrentDosDrive();
+        drive = CurrentDrive();
     }
     char out[160];
     unsigned length = 0;
@@ -68,7 +45,7 @@ void ExpandPath(TextOf<SwapFileNameLength>& name) {
     out[length++] = ':';
     if (count == 0 || chars[0] != '\\') {
         char directory[65];
-        CurrentDosDirectory(drive, directory);
+        GetCurrentDirectory(drive, directory);
         unsigned size = 0;
         while (directory[size]) ++size;
         AppendComponents(out, length, sizeof out, directory, size);
