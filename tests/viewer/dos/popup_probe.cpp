@@ -2,6 +2,7 @@
 // directory, and records what the viewer showed (pages taken when it reads F2) and whether screen and cursor came back.
 #include <stdint.h>
 #include "guide/guide_file.h"
+#include "platform/dos/segments.h"
 #include "platform/machine.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
@@ -10,6 +11,7 @@
 #include "screen/video.h"
 #include "screen/window.h"
 #include "startup/popup_entry.h"
+#include "tests/viewer/dos/probe_start.h"
 #include "viewer/settings.h"
 
 extern "C" void SnapshotKeyHook();
@@ -22,14 +24,6 @@ enum : uint16_t { ScreenCells = 80 * 25, KeyServiceVector = 0x16 };
 // The user's screen before the popup, and a page read back (static: the stack is small).
 uint16_t savedScreen[ScreenCells];
 uint16_t page[ScreenCells];
-
-uint16_t CodeSegment() {
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
-    return cs;
-}
-
-uint16_t CodeOffset(const void* symbol) { return uint16_t(reinterpret_cast<uintptr_t>(symbol)); }
 
 FarPointer VectorSlot(uint8_t vector) { return MakeFar(0, uint16_t(vector * 4)); }
 
@@ -135,12 +129,7 @@ bool ScreenIsBack() {
 }  // namespace
 
 int main() {
-    InitRuntime();
-    InitVideo();
-    InitConsole();
-    ScreenWindow.Init();
-    InitGuideReader();
-    SetDefaultSettings();
+    StartViewerProbe();
     AssignText(ViewerSettings.guideFileName, "POPUP.NG", 8);
     ResetViewerState();
     CursorWord.length = 0;

@@ -10,6 +10,7 @@
 #include "screen/window.h"
 #include "startup/popup_entry.h"
 #include "tests/dosbox/programs/guest_io.h"
+#include "tests/viewer/dos/probe_start.h"
 #include "viewer/settings.h"
 
 namespace {
@@ -37,12 +38,7 @@ uint16_t PutSettings(uint16_t at) {
 }  // namespace
 
 int main() {
-    InitRuntime();
-    InitVideo();
-    InitConsole();
-    ScreenWindow.Init();
-    InitGuideReader();
-    SetDefaultSettings();
+    StartViewerProbe();
     CursorWord.length = 0;
     LoadSettings();
     ResetViewerState();
