@@ -120,7 +120,9 @@ uint8_t PrepareResidency() {
     uint8_t result = ReadyToGoResident;
     if (length > 0 && !AllocateXms() && !AllocateEms()) {
         int32_t needed = 2 * length;
-        int32_t free = DriveFreeSpace(uint8_t(ResidentParams.SwapFileName.chars[0] - 0x40));
+        // Drive 0 would ask DOS about the current drive: a name like "@:" has no drive and no room at all.
+        uint8_t drive = uint8_t(ResidentParams.SwapFileName.chars[0] - 0x40);
+        int32_t free = drive >= 1 && drive <= 26 ? DriveFreeSpace(drive) : -1;
         result = free > needed ? ReadyToGoResident : NotEnoughDiskSpace;
     }
     return result;

@@ -104,15 +104,22 @@ class InstallTest(unittest.TestCase):
 
 class RefusalTest(unittest.TestCase):
     def test_no_disk_space_and_removal_without_copy(self):
+        # Swap directories on drives that do not exist; "@" comes right before "A" and names no drive either.
+        folders = ["/DQ:\\", "/D@:\\", "/d@:"]
         with resident.Machine(xms=False, ems=False) as machine:
             machine.prepare(guide=False)
-            machine.run(["EXITCODE.EXE C1.TXT QUORVA.EXE /DQ:\\", "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT", "cls",
-                         "EXITCODE.EXE C2.TXT QUORVA.EXE /U", "SCRDUMP.EXE S2.DAT"])
-            self.assertEqual(machine.read_file("C1.TXT"), b"1\r\n")
-            self.assertTrue(screen_has(machine, "S1.DAT", NO_SPACE))
-            self.assertEqual(resident.parse_report(machine.read_file("M1.TXT"))["copies"], 0)
-            self.assertEqual(machine.read_file("C2.TXT"), b"0\r\n")
-            self.assertTrue(screen_has(machine, "S2.DAT", NOT_REMOVED))
+            commands = []
+            for n, option in enumerate(folders):
+                commands += ["cls", "EXITCODE.EXE C%d.TXT QUORVA.EXE %s" % (n, option), "SCRDUMP.EXE S%d.DAT" % n,
+                             "MEMINFO.EXE M%d.TXT" % n]
+            machine.run(commands + ["cls", "EXITCODE.EXE C9.TXT QUORVA.EXE /U", "SCRDUMP.EXE S9.DAT"])
+            for n, option in enumerate(folders):
+                with self.subTest(option=option):
+                    self.assertEqual(machine.read_file("C%d.TXT" % n), b"1\r\n")
+                    self.assertEqual(machine.screen("S%d.DAT" % n).lines()[1], NO_SPACE)
+                    self.assertEqual(resident.parse_report(machine.read_file("M%d.TXT" % n))["copies"], 0)
+            self.assertEqual(machine.read_file("C9.TXT"), b"0\r\n")
+            self.assertTrue(screen_has(machine, "S9.DAT", NOT_REMOVED))
 
     def test_removal_refused_while_a_later_program_holds_a_hooked_vector(self):
         # (vector a later program takes over, removal goes ahead)
