@@ -40,6 +40,15 @@ TEST(CommandLine, OptionsChooseTheStartOfTheSwappedMemory) {
         {"/3 /MX", Landmarks.HeapTop},
         {"/3 /M1X", Landmarks.HeapTop},
         {"/M5 /1", Landmarks.ResidentBoundary},
+        {"/M05", MakeFar(0x1140, 0)},
+        {"/M+5", MakeFar(0x1140, 0)},
+        {"/M12X", MakeFar(0x1300, 0)},        // the characters after the two digits are not looked at
+        {"/3 /M5X", Landmarks.HeapTop},
+        {"/3 /M-", Landmarks.HeapTop},
+        {"/3 /M+", Landmarks.HeapTop},
+        {"/3 /MD:\\", Landmarks.HeapTop},
+        {"/2 /DC:\\TMP", Landmarks.HeapBase},  // a swap directory leaves the start alone
+        {"/M5 /X /Y", MakeFar(0x1140, 0)},
     };
     for (const Case& c : cases) {
         CommandChoice choice = Interpret(c.parameters);
@@ -67,6 +76,12 @@ TEST(CommandLine, SwapDirectoryGetsItsBackslash) {
         {"/DTMP", "TMP"},
         {"/D", ""},
         {"/DA:\\X /DB:\\YY", "B:\\YY\\"},
+        {"/DC:\\T", "C:\\T\\"},
+        {"/DABC", "ABC"},
+        {"/DABCD", "ABCD\\"},
+        {"/DC:\\TMP /M5 /3", "C:\\TMP\\"},
+        {"/MD:\\TMP", ""},
+        {"/3 /D", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Path(Interpret(c.parameters)), c.expected) << c.parameters;
 }
@@ -85,7 +100,8 @@ TEST(CommandLine, UsageAndRemovalEndTheParsing) {
     } cases[] = {
         {"/?", CommandAction::ShowUsage}, {"/h", CommandAction::ShowUsage}, {"/3 /?", CommandAction::ShowUsage},
         {"/u", CommandAction::Remove},    {"/U /?", CommandAction::Remove},  {"/? /U", CommandAction::ShowUsage},
-        {"/UX", CommandAction::Install},  {"/??", CommandAction::Install},
+        {"/UX", CommandAction::Install},  {"/??", CommandAction::Install},  {"/H /U", CommandAction::ShowUsage},
+        {"/DX /M5 /U", CommandAction::Remove}, {"/HX", CommandAction::Install}, {"?", CommandAction::Install},
     };
     for (const Case& c : cases) EXPECT_EQ(Interpret(c.parameters).Action, c.expected) << c.parameters;
 }

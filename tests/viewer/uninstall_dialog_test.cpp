@@ -54,6 +54,32 @@ Keys With(Keys keys, const Keys& more) {
     return keys;
 }
 
+TEST_F(UninstallBench, BoxesShowTheirTitleLinesAndButtonsInOrder) {
+    struct Case {
+        uint16_t canRemove;
+        Keys keys;
+        std::vector<std::string> texts;  // the title, then the lines, each found on a row below the one before
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {0, OpenUninstall, {" Uninstall ", "Do you wish to remove TAMSEL", "from memory ?"}, {"Yes", "No"}},
+        {0x0020, With(OpenUninstall, {Enter}),
+         {" Error ", "Cann't remove TAMSEL from memory.", "Other program loaded after TAMSEL."}, {"Ok"}},
+    };
+    for (const Case& c : cases) {
+        Boot();
+        CanRemoveAnswer = c.canRemove;
+        EXPECT_FALSE(Popup(c.keys));
+        uint8_t previous = 0;
+        for (const std::string& text : c.texts) {
+            uint8_t row = RowShowing(text);
+            EXPECT_GT(row, previous) << text;
+            previous = row;
+        }
+        for (const std::string& button : c.buttons)
+            EXPECT_GT(RowShowing(button), previous + 1) << button << ": below the empty last line";
+    }
+}
+
 TEST_F(UninstallBench, EscOrNoKeepsTheProgram) {
     for (const Keys& answer : {Keys{Esc}, Keys{Right, Enter}}) {
         Boot();
