@@ -4,46 +4,23 @@
 #include "screen/dialog_box.h"
 #include "startup/popup_entry.h"
 #include "viewer/dialogs.h"
+#include "viewer/literal_text.h"
 
 namespace {
 
 enum : char { EnterKey = 13 };
-
-void AddLine(DialogBox& box, const char* asciiz) {
-    TextOf<80> line;
-    uint8_t length = 0;
-    while (asciiz[length]) ++length;
-    AssignText(line, asciiz, length);
-    box.AddLine(line);
-}
-
-void AddButton(DialogBox& box, const char* asciiz) {
-    TextOf<10> label;
-    uint8_t length = 0;
-    while (asciiz[length]) ++length;
-    AssignText(label, asciiz, length);
-    box.AddButton(label);
-}
-
-void SetTitle(DialogBox& box, const char* asciiz) {
-    TextOf<80> title;
-    uint8_t length = 0;
-    while (asciiz[length]) ++length;
-    AssignText(title, asciiz, length);
-    box.SetTitle(title);
-}
 
 }  // namespace
 
 void ConfirmUninstall() {
     DialogBox box;
     box.Init();
-    SetTitle(box, " Uninstall ");
-    AddLine(box, "Do you wish to remove TAMSEL");
-    AddLine(box, "from memory ?");
-    AddLine(box, "");
-    AddButton(box, "Yes");
-    AddButton(box, "No");
+    box.SetTitle(LiteralText(" Uninstall "));
+    box.AddLine(LiteralText("Do you wish to remove TAMSEL"));
+    box.AddLine(LiteralText("from memory ?"));
+    box.AddLine(LiteralText(""));
+    box.AddButton(LiteralText("Yes"));
+    box.AddButton(LiteralText("No"));
     char key = box.Run();
     uint8_t button = box.Result();
     box.Done();
@@ -51,11 +28,11 @@ void ConfirmUninstall() {
 
     if ((KernelEntries.CanRemove() & 0xFF) != 0) {
         box.Init();
-        SetTitle(box, " Error ");
-        AddLine(box, "Cann't remove TAMSEL from memory.");
-        AddLine(box, "Other program loaded after TAMSEL.");
-        AddLine(box, "");
-        AddButton(box, "Ok");
+        box.SetTitle(LiteralText(" Error "));
+        box.AddLine(LiteralText("Cann't remove TAMSEL from memory."));
+        box.AddLine(LiteralText("Other program loaded after TAMSEL."));
+        box.AddLine(LiteralText(""));
+        box.AddButton(LiteralText("Ok"));
         box.Run();
         box.Done();
         return;
