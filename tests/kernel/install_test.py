@@ -2,6 +2,7 @@
 (PSP and kernel, the environment apart), the swap medium taken and given back, free memory as before, reinstall.
 Prints the resident memory and swap figures of each medium."""
 import math
+import os
 import unittest
 
 import resident
@@ -162,6 +163,21 @@ class SwapPathTest(unittest.TestCase):
                     self.assertEqual((root["swapfile"] > 0, sub["swapfile"] > 0), (folder == "", folder == "SUB"))
                     for f in ("T%d.TXT", "U%d.TXT"):  # removed from the root, the file is gone wherever it was
                         self.assertEqual(resident.parse_report(machine.read_file(f % n))["swapfile"], -1)
+
+
+class SwapFileAttributesTest(unittest.TestCase):
+    def test_swap_file_is_hidden_and_system_until_removal(self):
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare(guide=False)
+            machine.write_file("FLOPPY.IMA", resident.floppy_image())
+            machine.run(["imgmount a \"%s\" -t floppy" % os.path.join(machine.folder, "FLOPPY.IMA"),
+                         "QUORVA.EXE /DA:\\", "a:", "C:\\MEMINFO.EXE C:\\M1.TXT", "c:",
+                         "QUORVA.EXE /U", "a:", "C:\\MEMINFO.EXE C:\\M2.TXT", "c:"])
+            installed, removed = (resident.parse_report(machine.read_file(n)) for n in ("M1.TXT", "M2.TXT"))
+            self.assertEqual(installed["copies"], 1)
+            self.assertGreater(installed["swapfile"], 0)
+            self.assertEqual(installed["swapattributes"] & 0x07, 0x06, "hidden and system, not read-only")
+            self.assertEqual((removed["copies"], removed["swapfile"]), (0, -1))
 
 
 class DiskCallTest(unittest.TestCase):

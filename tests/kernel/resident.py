@@ -35,6 +35,19 @@ def config_record(directory="C:\\", name="KTEST.NG", colour=1, full_screen=0):
     return record
 
 
+def floppy_image():
+    """An empty FAT12 1.44 MB floppy: on a drive made from it DOSBox keeps the files' attributes (its folder drives
+    do not keep hidden and system)."""
+    boot = bytearray(512)
+    boot[0:3] = b"\xEB\x3C\x90"
+    boot[3:11] = b"QUORVA  "
+    boot[11:36] = struct.pack("<HBHBHHBHHHII", 512, 1, 1, 2, 224, 2880, 0xF0, 9, 18, 2, 0, 0)
+    boot[36:62] = struct.pack("<BBBI11s8s", 0, 0, 0x29, 0x12345678, b"NO NAME    ", b"FAT12   ")
+    boot[510:512] = b"\x55\xAA"
+    fat = b"\xF0\xFF\xFF".ljust(9 * 512, b"\0")
+    return bytes(boot + fat + fat).ljust(2880 * 512, b"\0")
+
+
 def parse_report(data):
     """MEMINFO's lines "name value" as a dict of ints."""
     report = {}
