@@ -39,20 +39,22 @@ class BusyAndVideoTest(unittest.TestCase):
                  ("13", False, b"screen ok speaker on\r\n"),
                  ("4", True, b"screen ok speaker off\r\n"),
                  ("1", True, b"screen ok speaker off\r\n")]
-        with resident.Machine() as machine:
-            machine.prepare()
-            machine.start(["QUORVA.EXE"] + ["VIDMODE.EXE %s" % mode for mode, _, _ in cases])
-            for mode, hotkey, expected in cases:
-                with self.subTest(mode=mode, hotkey=hotkey):
-                    machine.wait_for("VIDREADY.TXT")
-                    os.remove(os.path.join(machine.folder, "VIDREADY.TXT"))
-                    if hotkey:
-                        machine.keys("shift+F1")
-                    time.sleep(1.5)
-                    machine.keys("x")
-                    self.assertEqual(machine.wait_for("VIDMODE.TXT"), expected)
-                    os.remove(os.path.join(machine.folder, "VIDMODE.TXT"))
-            machine.wait_exit()
+        # With the swap file the 40-column popup swaps through the status row: two 40-column rows saved and back.
+        for medium, xms in (("XMS", True), ("disk", False)):
+            with resident.Machine(xms=xms, ems=xms) as machine:
+                machine.prepare()
+                machine.start(["QUORVA.EXE"] + ["VIDMODE.EXE %s" % mode for mode, _, _ in cases])
+                for mode, hotkey, expected in cases:
+                    with self.subTest(medium=medium, mode=mode, hotkey=hotkey):
+                        machine.wait_for("VIDREADY.TXT")
+                        os.remove(os.path.join(machine.folder, "VIDREADY.TXT"))
+                        if hotkey:
+                            machine.keys("shift+F1")
+                        time.sleep(1.5)
+                        machine.keys("x")
+                        self.assertEqual(machine.wait_for("VIDMODE.TXT"), expected)
+                        os.remove(os.path.join(machine.folder, "VIDMODE.TXT"))
+                machine.wait_exit()
 
 
 UNINSTALL = ["Right", "Right", "End", "Up", "Return"]  # Options, its last item but one
