@@ -1,6 +1,7 @@
 // Getting ready to go resident: the resident-copy test, the swap length, the parameters, the swap medium.
 #include "kernel/kernel_block.h"
 #include "kernel/resident_params.h"
+#include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
 #include "startup/resident_search.h"
@@ -99,15 +100,9 @@ bool AllocateEms() {
     return true;
 }
 
-int32_t DriveFreeSpace(uint8_t drive) {
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x36;
-    r.dl = drive;
-    Interrupt(0x21, r);
-    if (r.ax == 0xFFFF) return -1;
-    return int32_t(uint32_t(r.ax) * r.cx * r.bx);
-}
+// The run time's figure is capped at 2^31 - 1 bytes: on a drive with more free space the plain 32-bit product
+// turns negative and the swap file would be refused for lack of room.
+int32_t DriveFreeSpace(uint8_t drive) { return DiskFree(drive); }
 
 uint8_t PrepareResidency() {
     uint16_t psp;

@@ -238,4 +238,12 @@ TEST_F(FilesTest, DrivesAndDirectories) {
     EXPECT_EQ(DiskFree(4), -1);
 }
 
+TEST_F(FilesTest, DiskFreeOfADriveWithMoreThan2GiBStaysPositive) {
+    Config config;
+    config.driveC = drive.Path();
+    config.diskFreeBytes = 3000000000u;  // 128 sectors of 512 bytes a cluster: the product passes 2^31
+    Reset(config);
+    EXPECT_EQ(DiskFree(3), 0x7FFFFFFF);
+}
+
 }  // namespace
