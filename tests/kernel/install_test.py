@@ -165,6 +165,26 @@ class SwapPathTest(unittest.TestCase):
                         self.assertEqual(resident.parse_report(machine.read_file(f % n))["swapfile"], -1)
 
 
+class FreeSpaceTest(unittest.TestCase):
+    def test_any_free_space_above_twice_the_image_is_enough(self):
+        # (megabytes free on the swap drive as DOSBox reports them; 3000 MB are more than a signed 32-bit product)
+        cases = [1, 2047, 3000, 4000]
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare(guide=False)
+            commands = []
+            for n, megabytes in enumerate(cases):
+                folder = os.path.join(machine.root, "D%d" % n)
+                os.mkdir(folder)
+                commands += ["mount d \"%s\" -freesize %d" % (folder, megabytes), "cls",
+                             "EXITCODE.EXE C%d.TXT QUORVA.EXE /DD:\\" % n, "SCRDUMP.EXE S%d.DAT" % n,
+                             "QUORVA.EXE /U", "mount -u d"]
+            machine.run(commands)
+            for n, megabytes in enumerate(cases):
+                with self.subTest(megabytes=megabytes):
+                    self.assertEqual(machine.screen("S%d.DAT" % n).lines()[1], INSTALLED)
+                    self.assertEqual(machine.read_file("C%d.TXT" % n), b"0\r\n")
+
+
 class SwapFileAttributesTest(unittest.TestCase):
     def test_swap_file_is_hidden_and_system_until_removal(self):
         with resident.Machine(xms=False, ems=False) as machine:
