@@ -113,6 +113,29 @@ class UninstallTest(unittest.TestCase):
 
 
 class SwapFailureTest(unittest.TestCase):
+    def test_popups_over_a_read_only_swap_file_leave_it_hidden_and_system(self):
+        # A user made the swap file read-only between popups. (DOSBox opens read-only files for writing anyway, so
+        # what shows here is that the popup works and closing the file puts its attributes back to 06h.)
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare()
+            machine.write_file("FLOPPY.IMA", resident.floppy_image())
+            machine.start(["imgmount a \"%s\" -t floppy" % os.path.join(machine.folder, "FLOPPY.IMA"),
+                           "SNAP.EXE", "QUORVA.EXE /DA:\\", "SETATTR.EXE 7 A:\\$QUORVA$.SWP", "PATTERN.EXE",
+                           "a:", "C:\\MEMINFO.EXE C:\\M1.TXT", "c:"])
+            machine.wait_for("PATREADY.TXT")
+            self.assertEqual(machine.read_file("SETATTR.TXT"), b"attributes set\r\n")
+            machine.keys("shift+F1")
+            machine.wait_until(resident.viewer_up, "the viewer")
+            machine.keys("Escape")
+            machine.wait_until(resident.viewer_down, "the pattern program again")
+            machine.keys("c")
+            machine.wait_for_line("PATTERN.TXT", "check 1 ok")
+            machine.keys("q")
+            report = machine.report("M1.TXT")
+            self.assertEqual(report["copies"], 1)
+            self.assertEqual(report["swapattributes"] & 0x07, 0x06, "hidden and system again, no longer read-only")
+            machine.wait_exit()
+
     def test_deleted_swap_file_halts(self):
         with resident.Machine(xms=False, ems=False) as machine:
             machine.prepare()
