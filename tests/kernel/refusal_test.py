@@ -66,28 +66,35 @@ def box_line(screen, text):
 
 class UninstallTest(unittest.TestCase):
     def test_uninstall_from_the_dialog(self):
-        with resident.Machine() as machine:
-            machine.prepare()
-            machine.start(["SNAP.EXE", "MEMINFO.EXE M0.TXT", "QUORVA.EXE", "PATTERN.EXE", "MEMINFO.EXE M1.TXT"])
-            machine.wait_for("PATREADY.TXT")
-            before = machine.snapshot()
-            machine.keys("shift+F1")
-            machine.wait_until(resident.viewer_up, "the viewer")
-            machine.keys(*UNINSTALL)
-            machine.wait_until(lambda s: box_line(s, "Do you wish to remove TAMSEL"), "the Uninstall box")
-            machine.keys("Return")
-            after = machine.wait_until(resident.viewer_down, "the pattern program again")
-            self.assertEqual(resident.cells(after), resident.cells(before))
-            machine.keys("c")
-            machine.wait_for_line("PATTERN.TXT", "check 1 ok")
-            machine.keys("shift+F1")  # nothing resident any more: an ordinary key for the program
-            machine.wait_for_line("PATTERN.TXT", "key 5400")
-            machine.keys("q")
-            installed, removed = machine.report("M0.TXT"), machine.report("M1.TXT")
-            self.assertEqual(removed["copies"], 0)
-            self.assertEqual(removed["largest"], installed["largest"])
-            self.assertEqual(removed["xms"], installed["xms"])
-            machine.wait_exit()
+        # The removal at the end of the popup gives back whichever swap medium the program held.
+        for medium, xms, ems in (("XMS", True, True), ("EMS", False, True), ("disk", False, False)):
+            with self.subTest(medium=medium), resident.Machine(xms=xms, ems=ems) as machine:
+                machine.prepare()
+                machine.start(["SNAP.EXE", "MEMINFO.EXE M0.TXT", "QUORVA.EXE", "MEMINFO.EXE R.TXT", "PATTERN.EXE",
+                               "MEMINFO.EXE M1.TXT"])
+                machine.wait_for("PATREADY.TXT")
+                before = machine.snapshot()
+                machine.keys("shift+F1")
+                machine.wait_until(resident.viewer_up, "the viewer")
+                machine.keys(*UNINSTALL)
+                machine.wait_until(lambda s: box_line(s, "Do you wish to remove TAMSEL"), "the Uninstall box")
+                machine.keys("Return")
+                after = machine.wait_until(resident.viewer_down, "the pattern program again")
+                self.assertEqual(resident.cells(after), resident.cells(before))
+                machine.keys("c")
+                machine.wait_for_line("PATTERN.TXT", "check 1 ok")
+                machine.keys("shift+F1")  # nothing resident any more: an ordinary key for the program
+                machine.wait_for_line("PATTERN.TXT", "key 5400")
+                machine.keys("q")
+                installed, held, removed = (machine.report(n) for n in ("M0.TXT", "R.TXT", "M1.TXT"))
+                self.assertEqual(removed["copies"], 0)
+                self.assertEqual(removed["largest"], installed["largest"])
+                held_medium = {"XMS": held["xms"] < installed["xms"], "EMS": held["ems"] < installed["ems"],
+                               "disk": held["swapfile"] > 0}
+                self.assertTrue(held_medium[medium], "the swap medium was in use")
+                self.assertEqual((removed["xms"], removed["ems"], removed["swapfile"]),
+                                 (installed["xms"], installed["ems"], -1), "and is given back")
+                machine.wait_exit()
 
     def test_uninstall_refused_while_int_09h_is_taken(self):
         with resident.Machine() as machine:
