@@ -122,6 +122,17 @@ class RefusalTest(unittest.TestCase):
             self.assertEqual(machine.read_file("C9.TXT"), b"0\r\n")
             self.assertTrue(screen_has(machine, "S9.DAT", NOT_REMOVED))
 
+    def test_nothing_to_swap_tests_no_disk(self):
+        # /3 keeps everything resident: no swap file, so a swap directory on a missing drive does not matter.
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare(guide=False)
+            machine.run(["EXITCODE.EXE C1.TXT QUORVA.EXE /DQ:\\ /3", "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT",
+                         "QUORVA.EXE /U"])
+            self.assertEqual(machine.read_file("C1.TXT"), b"0\r\n")
+            self.assertEqual(machine.screen("S1.DAT").lines()[1], INSTALLED)
+            report = resident.parse_report(machine.read_file("M1.TXT"))
+            self.assertEqual((report["copies"], report["swapfile"]), (1, -1))
+
     def test_removal_refused_while_a_later_program_holds_a_hooked_vector(self):
         # (vector a later program takes over, removal goes ahead)
         cases = [("09", False), ("08", False), ("13", False), ("16", False), ("25", False), ("26", False),
