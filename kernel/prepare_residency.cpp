@@ -104,6 +104,20 @@ bool AllocateEms() {
 // turns negative and the swap file would be refused for lack of room.
 int32_t DriveFreeSpace(uint8_t drive) { return DiskFree(drive); }
 
+// A swap file that cannot be created (a folder that does not exist, a read-only file left behind) would stop the
+// machine once the vectors are hooked: find that out now, while the program can still end with a message.
+bool SwapFileCreatable(const TextOf<SwapFileNameLength>& name) {
+    char path[SwapFileNameLength + 1];
+    TextToAsciiz(name, path);
+    DosFile file;
+    CreateFile(file, path, 0);
+    if (IoResult() != 0) return false;
+    CloseFile(file);
+    EraseFile(path);  // going resident creates it anew, hidden and system
+    IoResult();
+    return true;
+}
+
 uint8_t PrepareResidency() {
     uint16_t psp;
     if (FindResident(ResidentParams.Signature, psp)) return AlreadyResident;
@@ -118,7 +132,8 @@ uint8_t PrepareResidency() {
         // Drive 0 would ask DOS about the current drive: a name like "@:" has no drive and no room at all.
         uint8_t drive = uint8_t(ResidentParams.SwapFileName.chars[0] - 0x40);
         int32_t free = drive >= 1 && drive <= 26 ? DriveFreeSpace(drive) : -1;
-        result = free > needed ? ReadyToGoResident : NotEnoughDiskSpace;
+        bool room = free > needed && SwapFileCreatable(ResidentParams.SwapFileName);
+        result = room ? ReadyToGoResident : NotEnoughDiskSpace;
     }
     return result;
 }

@@ -105,8 +105,9 @@ class InstallTest(unittest.TestCase):
 
 class RefusalTest(unittest.TestCase):
     def test_no_disk_space_and_removal_without_copy(self):
-        # Swap directories on drives that do not exist; "@" comes right before "A" and names no drive either.
-        folders = ["/DQ:\\", "/D@:\\", "/d@:"]
+        # Swap directories on drives that do not exist ("@" comes right before "A" and names no drive either), and a
+        # folder that does not exist on a drive that does: the swap file could not be created once hooked.
+        folders = ["/DQ:\\", "/D@:\\", "/d@:", "/DC:\\NOSUCH\\"]
         with resident.Machine(xms=False, ems=False) as machine:
             machine.prepare(guide=False)
             commands = []
