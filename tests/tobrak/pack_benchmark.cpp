@@ -1,10 +1,11 @@
 // Packer benchmark: MB/s of PackBlock and of the plain one-candidate-at-a-time search on 8 MB of text and
 // 8 MB of random bytes, their ratio, and a check that both give the same bytes (exit code 1 if not).
-// Usage: tobrak_pack_benchmark [TEXTFILE]  (text from the file, repeated to 8 MB; generated text otherwise)
+// Usage: tobrak_pack_benchmark [TEXTFILE]  (the first 8 MB of the file; generated text otherwise)
+// A shorter file is refused rather than repeated: the processor's branch predictor learns a short text
+// that comes round again and again, and the packer then runs much faster than on fresh text.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct Timing {
   Bytes block;
 };
 
-// Best of `runs` timings, so that a disturbed run does not count.
+// Best of `runs` timings, so that a disturbed run does not count; both packers get the same number.
 Timing Measure(Packer packer, const Bytes& input, int runs) {
   Timing timing{0, Bytes(tobrak::PackedBlockBound(input.size()))};
   uint32_t packedLength = 0;
@@ -39,14 +40,13 @@ Timing Measure(Packer packer, const Bytes& input, int runs) {
   return timing;
 }
 
+// Empty when the file cannot be read or holds less than 8 MB.
 Bytes TextInput(int argc, char** argv) {
   if (argc < 2) return tobrak_test::Text(kSize, 1);
   std::ifstream in(argv[1], std::ios::binary);
-  Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (file.empty()) return {};
-  Bytes text;
-  while (text.size() < kSize) text.insert(text.end(), file.begin(), file.end());
-  text.resize(kSize);
+  Bytes text(kSize);
+  in.read(reinterpret_cast<char*>(text.data()), std::streamsize(kSize));
+  if (size_t(in.gcount()) < kSize) return {};
   return text;
 }
 
@@ -55,7 +55,7 @@ Bytes TextInput(int argc, char** argv) {
 int main(int argc, char** argv) {
   Bytes text = TextInput(argc, argv);
   if (text.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    std::fprintf(stderr, "cannot read 8 MB of text from %s\n", argv[1]);
     return 2;
   }
   struct Input {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   std::printf("%-8s %12s %12s %8s %8s\n", "input", "PackBlock", "plain", "ratio", "packed");
   for (const Input& input : inputs) {
     Timing fast = Measure(tobrak::PackBlock, input.bytes, 3);
-    Timing plain = Measure(tobrak_test::ReferencePackBlock, input.bytes, 1);
+    Timing plain = Measure(tobrak_test::ReferencePackBlock, input.bytes, 3);
     bool identical = fast.block == plain.block;
     same = same && identical;
     std::printf("%-8s %7.1f MB/s %7.1f MB/s %7.1fx %7.1f%%%s\n", input.name, fast.megabytesPerSecond,
