@@ -116,7 +116,9 @@ inline uint32_t Farthest(const Row& row) {
 // per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes p to p + k are
 // the rows of p to p + k intersected, so the best length is the number of rows intersected before the
 // set becomes empty, and the farthest member of the last non-empty set is the farthest best distance.
-// The row that empties the set is the first row of the next item, so each row is made once.
+// Every row is made once: the row that empties the set and the one after it are the first rows of the
+// next item. Rows are made two positions ahead of the one being tested, so the row a branch tests was
+// made before the previous branch was taken, and a mispredicted branch does not wait for a new compare.
 // Compare::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
 // Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
 template <class Compare>
@@ -124,33 +126,46 @@ uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
   ControlWords words(area + kPackedHeaderSize);
   uint32_t p = 0;
   while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
-  // Up to end every row an item may need lies within the input.
-  uint32_t end = n > kMaxMatch ? n - kMaxMatch + 1 : 0;
-  Row first = p < end ? Compare::Of(in + p - kWindow, in[p]) : Row{};
-  while (p < end) {
-    const uint8_t* at = in + p;
-    Row row = Compare::Of(at - kWindow + 1, at[1]);
-    if (Disjoint(first, row)) {
-      words.Put(0, 1);
-      words.Byte(at[0]);
-      ++p;
-      first = row;
-      continue;
-    }
-    Row live = Intersect(first, row);
-    uint32_t length = 2;
-    for (; length < kMaxMatch; ++length) {
-      row = Compare::Of(at - kWindow + length, at[length]);
-      if (Disjoint(live, row)) break;
-      live = Intersect(live, row);
-    }
-    words.Put(8 | (length - kMinMatch), 4);
-    words.Byte(uint8_t(kWindow - Farthest(live)));
-    p += length;
-    if (length < kMaxMatch) {
-      first = row;
-    } else if (p < end) {
-      first = Compare::Of(in + p - kWindow, in[p]);
+  // Up to end every row an item makes, the farthest 11 positions on, lies within the input.
+  constexpr uint32_t kRowsAhead = kMaxMatch + 2;
+  uint32_t end = n > kRowsAhead ? n - kRowsAhead : 0;
+  auto rowAt = [in](uint32_t q) { return Compare::Of(in + q - kWindow, in[q]); };
+  if (p < end) {
+    Row r0 = rowAt(p), r1 = rowAt(p + 1), r2 = rowAt(p + 2);  // the rows of p, p + 1 and p + 2
+    while (p < end) {
+      Row r3 = rowAt(p + 3);
+      if (Disjoint(r0, r1)) {
+        words.Put(0, 1);
+        words.Byte(in[p]);
+        ++p;
+        r0 = r1;
+        r1 = r2;
+        r2 = r3;
+        continue;
+      }
+      Row live = Intersect(r0, r1);
+      uint32_t length = 2;
+      Row row = r2, next = r3, after = rowAt(p + 4);  // the rows of p + length and the two after it
+      for (;;) {
+        if (Disjoint(live, row)) break;
+        live = Intersect(live, row);
+        if (++length == kMaxMatch) break;
+        row = next;
+        next = after;
+        after = rowAt(p + length + 2);
+      }
+      words.Put(8 | (length - kMinMatch), 4);
+      words.Byte(uint8_t(kWindow - Farthest(live)));
+      if (length < kMaxMatch) {
+        r0 = row;
+        r1 = next;
+        r2 = after;
+      } else {
+        r0 = next;
+        r1 = after;
+        r2 = rowAt(p + kMaxMatch + 2);
+      }
+      p += length;
     }
   }
   while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
