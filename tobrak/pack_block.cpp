@@ -22,14 +22,14 @@ inline uint64_t Equal64(const uint8_t* at, __m128i x) {
   return word;
 }
 
-struct CompareSse2 {
-  static Row Of(const uint8_t* window, uint8_t x) {
+struct RowsSse2 : WordRows {
+  [[gnu::always_inline]] static Row Of(const uint8_t* window, uint8_t x) {
     __m128i b = _mm_set1_epi8(char(x));
     return Row{Equal64(window, b), Equal64(window + 64, b), Equal64(window + 128, b), Equal64(window + 192, b)};
   }
 };
 
-uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackWith<CompareSse2>(n, input, area); }
+uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackWith<RowsSse2>(n, input, area); }
 #else
 // Without vector compares every position takes the one-candidate-at-a-time search.
 uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackOneByOne(n, input, area); }

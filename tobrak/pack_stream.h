@@ -89,27 +89,38 @@ inline uint32_t FinishBlock(uint32_t n, uint8_t* area, ControlWords& words) {
   return packedLength;
 }
 
-// A row as 256 bits: bit j stands for the candidate at distance 256 - j, so the lowest bit is the
-// farthest. Four named words rather than an array, so that the compiler keeps a row in registers.
-struct Row {
-  uint64_t w0, w1, w2, w3;
+// Rows kept as four 64-bit words: bit j stands for the candidate at distance 256 - j, so the lowest bit is
+// the farthest. Named words rather than an array, so that the compiler keeps a row in registers. A variant
+// derives from this and adds Of, which makes a row.
+struct WordRows {
+  struct Row {
+    uint64_t w0, w1, w2, w3;
+  };
+
+  static Row Intersect(const Row& a, const Row& b) { return Row{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3}; }
+
+  static bool Disjoint(const Row& a, const Row& b) {
+    return ((a.w0 & b.w0) | (a.w1 & b.w1) | (a.w2 & b.w2) | (a.w3 & b.w3)) == 0;
+  }
+
+  // The distance of the lowest bit (the farthest candidate) of a row that is not empty, without branches.
+  static uint32_t Farthest(const Row& row) {
+    uint32_t j = 192 + TrailingZeros(row.w3);
+    j = row.w2 != 0 ? 128 + TrailingZeros(row.w2) : j;
+    j = row.w1 != 0 ? 64 + TrailingZeros(row.w1) : j;
+    j = row.w0 != 0 ? TrailingZeros(row.w0) : j;
+    return kWindow - j;
+  }
+
+ private:
+  static uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
 };
 
-inline Row Intersect(const Row& a, const Row& b) { return Row{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3}; }
-
-inline bool Disjoint(const Row& a, const Row& b) {
-  return ((a.w0 & b.w0) | (a.w1 & b.w1) | (a.w2 & b.w2) | (a.w3 & b.w3)) == 0;
-}
-
-inline uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
-
-// The distance of the lowest bit (the farthest candidate) of a row that is not empty, without branches.
-inline uint32_t Farthest(const Row& row) {
-  uint32_t j = 192 + TrailingZeros(row.w3);
-  j = row.w2 != 0 ? 128 + TrailingZeros(row.w2) : j;
-  j = row.w1 != 0 ? 64 + TrailingZeros(row.w1) : j;
-  j = row.w0 != 0 ? TrailingZeros(row.w0) : j;
-  return kWindow - j;
+// The row of position q (from 256 on). Always inline: the search makes rows on its innermost paths, and a
+// call there costs more than the compare.
+template <class Rows>
+[[gnu::always_inline]] inline typename Rows::Row RowAt(const uint8_t* in, uint32_t q) {
+  return Rows::Of(in + q - kWindow, in[q]);
 }
 
 // The wide search, for the positions from 256 on. The row of position q is the set of candidates, one
@@ -119,22 +130,22 @@ inline uint32_t Farthest(const Row& row) {
 // Every row is made once: the row that empties the set and the one after it are the first rows of the
 // next item. Rows are made two positions ahead of the one being tested, so the row a branch tests was
 // made before the previous branch was taken, and a mispredicted branch does not wait for a new compare.
-// Compare::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
-// Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
-template <class Compare>
+// Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
+// Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
+template <class Rows>
 uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
+  using Row = typename Rows::Row;
   ControlWords words(area + kPackedHeaderSize);
   uint32_t p = 0;
   while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
   // Up to end every row an item makes, the farthest 11 positions on, lies within the input.
   constexpr uint32_t kRowsAhead = kMaxMatch + 2;
   uint32_t end = n > kRowsAhead ? n - kRowsAhead : 0;
-  auto rowAt = [in](uint32_t q) { return Compare::Of(in + q - kWindow, in[q]); };
   if (p < end) {
-    Row r0 = rowAt(p), r1 = rowAt(p + 1), r2 = rowAt(p + 2);  // the rows of p, p + 1 and p + 2
+    Row r0 = RowAt<Rows>(in, p), r1 = RowAt<Rows>(in, p + 1), r2 = RowAt<Rows>(in, p + 2);  // the rows of p, p + 1 and p + 2
     while (p < end) {
-      Row r3 = rowAt(p + 3);
-      if (Disjoint(r0, r1)) {
+      Row r3 = RowAt<Rows>(in, p + 3);
+      if (Rows::Disjoint(r0, r1)) {
         words.Put(0, 1);
         words.Byte(in[p]);
         ++p;
@@ -143,19 +154,19 @@ uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
         r2 = r3;
         continue;
       }
-      Row live = Intersect(r0, r1);
+      Row live = Rows::Intersect(r0, r1);
       uint32_t length = 2;
-      Row row = r2, next = r3, after = rowAt(p + 4);  // the rows of p + length and the two after it
+      Row row = r2, next = r3, after = RowAt<Rows>(in, p + 4);  // the rows of p + length and the two after it
       for (;;) {
-        if (Disjoint(live, row)) break;
-        live = Intersect(live, row);
+        if (Rows::Disjoint(live, row)) break;
+        live = Rows::Intersect(live, row);
         if (++length == kMaxMatch) break;
         row = next;
         next = after;
-        after = rowAt(p + length + 2);
+        after = RowAt<Rows>(in, p + length + 2);
       }
       words.Put(8 | (length - kMinMatch), 4);
-      words.Byte(uint8_t(kWindow - Farthest(live)));
+      words.Byte(uint8_t(kWindow - Rows::Farthest(live)));
       if (length < kMaxMatch) {
         r0 = row;
         r1 = next;
@@ -163,7 +174,7 @@ uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
       } else {
         r0 = next;
         r1 = after;
-        r2 = rowAt(p + kMaxMatch + 2);
+        r2 = RowAt<Rows>(in, p + kMaxMatch + 2);
       }
       p += length;
     }
