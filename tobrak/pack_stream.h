@@ -35,21 +35,20 @@ inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
 
 // Fills 16-bit control words from bit 15 down; each completed word goes to the slot reserved for it
 // and the next slot is reserved at the current output position. Without branches: whether a word
-// completes depends on the data. Until its word completes, a slot holds the bits put so far.
+// completes depends on the data. Until its word completes, a slot holds scratch, written over when it
+// completes or at the end.
 class ControlWords {
  public:
   explicit ControlWords(uint8_t* stream) : slot_(stream), out_(stream + 2) {}
 
   void Put(uint32_t bits, uint32_t count) {
-    uint32_t total = used_ + count;
+    uint32_t total = used_ + count;  // below 20, so at most one word completes
+    uint32_t full = total >> 4;
+    used_ = total & 15;
     pending_ = pending_ << count | bits;
-    uint32_t full = total >= 16;
-    uint32_t rest = total - 16 * full;
-    Store(slot_, pending_ >> rest);
+    Store(slot_, pending_ >> used_);
     slot_ = full ? out_ : slot_;
     out_ += 2 * full;
-    pending_ &= (1u << rest) - 1;
-    used_ = rest;
   }
 
   void Byte(uint8_t value) { *out_++ = value; }
@@ -68,7 +67,7 @@ class ControlWords {
 
   uint8_t* slot_;
   uint8_t* out_;
-  uint32_t pending_ = 0;  // the bits of the current word put so far, used_ of them
+  uint32_t pending_ = 0;  // the bits put so far, the last used_ of them the current word's
   uint32_t used_ = 0;
 };
 
