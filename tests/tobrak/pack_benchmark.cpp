@@ -19,6 +19,7 @@ using Bytes = std::vector<uint8_t>;
 using Packer = uint32_t (*)(uint32_t, const uint8_t*, uint8_t*);
 
 constexpr size_t kSize = 8 << 20;
+constexpr int kRuns = 5;  // timed runs of each packer on each input; the best counts
 
 struct Timing {
   double megabytesPerSecond;
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
   bool same = true;
   std::printf("%-8s %12s %12s %8s %8s\n", "input", "PackBlock", "plain", "ratio", "packed");
   for (const Input& input : inputs) {
-    Timing fast = Measure(tobrak::PackBlock, input.bytes, 3);
-    Timing plain = Measure(tobrak_test::ReferencePackBlock, input.bytes, 3);
+    Timing fast = Measure(tobrak::PackBlock, input.bytes, kRuns);
+    Timing plain = Measure(tobrak_test::ReferencePackBlock, input.bytes, kRuns);
     bool identical = fast.block == plain.block;
     same = same && identical;
     std::printf("%-8s %7.1f MB/s %7.1f MB/s %7.1fx %7.1f%%%s\n", input.name, fast.megabytesPerSecond,
