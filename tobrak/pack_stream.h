@@ -142,7 +142,8 @@ uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
   uint32_t end = n > kRowsAhead ? n - kRowsAhead : 0;
   if (p < end) {
     // the rows of p to p + 3
-    Row r0 = RowAt<Rows>(in, p), r1 = RowAt<Rows>(in, p + 1), r2 = RowAt<Rows>(in, p + 2), r3 = RowAt<Rows>(in, p + 3);
+    Row r0 = RowAt<Rows>(in, p), r1 = RowAt<Rows>(in, p + 1);
+    Row r2 = RowAt<Rows>(in, p + 2), r3 = RowAt<Rows>(in, p + 3);
     while (p < end) {
       Row r4 = RowAt<Rows>(in, p + 4);
       if (Rows::Disjoint(r0, r1)) {
