@@ -35,28 +35,27 @@ struct RowsAvx2 {
 
   static Row Intersect(Row a, Row b) { return _mm256_and_si256(a, b); }
 
-  // Puts the bits in window order (a 4 x 4 transpose of bit pairs in each 32-bit lane, then a byte shuffle),
-  // so that byte i holds window bytes 8i to 8i + 7; the lowest set bit is the farthest member.
+  // The farthest member of a row that is not empty: the least window index of a set bit. Bit pair m of a
+  // byte stands for window index 32m + place (low bit) and 32m + place + 1 (high bit), so a byte's least
+  // index is place plus the first pair with a bit set, looked up by nibble (pairs 0 and 1 in the high
+  // nibble, 2 and 3 in the low one), 255 for none. The least of the 32 bytes is the farthest member.
   static uint32_t Farthest(Row row) {
-    __m256i t = Swap(row, 12, 0x0000F0F0);
-    t = Swap(t, 6, 0x00CC00CC);
-    const __m256i byGroup = _mm256_setr_epi8(3, 7, 2, 6, 1, 5, 0, 4, 11, 15, 10, 14, 9, 13, 8, 12,
-                                             3, 7, 2, 6, 1, 5, 0, 4, 11, 15, 10, 14, 9, 13, 8, 12);
-    const __m256i inOrder = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
-                                             0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-    __m256i ordered = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(_mm256_shuffle_epi8(t, byGroup), 0xD8), inOrder);
-    uint32_t zeroBytes = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(ordered, _mm256_setzero_si256())));
-    uint32_t i = uint32_t(__builtin_ctz(~zeroBytes));
-    alignas(32) uint8_t bytes[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), ordered);
-    return kWindow - (8 * i + uint32_t(__builtin_ctz(bytes[i])));
-  }
-
- private:
-  // Exchanges the bits under mask with those shift places above them, in every 32-bit lane.
-  static __m256i Swap(__m256i v, int shift, int mask) {
-    __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi32(v, shift), v), _mm256_set1_epi32(mask));
-    return _mm256_xor_si256(_mm256_xor_si256(v, t), _mm256_slli_epi32(t, shift));
+    const __m256i high = _mm256_setr_epi8(char(255), 32, 33, 32, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,
+                                          char(255), 32, 33, 32, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0);
+    const __m256i low = _mm256_setr_epi8(char(255), 96, 97, 96, 64, 64, 64, 64, 65, 65, 65, 65, 64, 64, 64, 64,
+                                         char(255), 96, 97, 96, 64, 64, 64, 64, 65, 65, 65, 65, 64, 64, 64, 64);
+    const __m256i place = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, char(128), char(130), char(132), char(134),
+                                           char(136), char(138), char(140), char(142), 16, 18, 20, 22, 24, 26, 28, 30,
+                                           char(144), char(146), char(148), char(150), char(152), char(154),
+                                           char(156), char(158));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    __m256i h = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble));
+    __m256i l = _mm256_shuffle_epi8(low, _mm256_and_si256(row, nibble));
+    __m256i index = _mm256_adds_epu8(_mm256_min_epu8(h, l), place);  // 255 for an empty byte
+    __m128i least = _mm_min_epu8(_mm256_castsi256_si128(index), _mm256_extracti128_si256(index, 1));
+    least = _mm_min_epu8(least, _mm_srli_si128(least, 8));
+    least = _mm_minpos_epu16(_mm_cvtepu8_epi16(least));
+    return kWindow - uint32_t(_mm_cvtsi128_si32(least) & 0xFF);
   }
 };
 

@@ -53,6 +53,26 @@ class ControlWords {
 
   void Byte(uint8_t value) { *out_++ = value; }
 
+  // Puts `literals` literals (at most 7), the bytes at from, and then one item with `count` flag bits
+  // `bits` and the data byte `last`, without branches. When a word completes, its successor's slot goes
+  // in front of the data byte of the item whose bit completed it. Reads 16 bytes at from and writes up to
+  // 17 bytes at the output position: the bytes past the items are written over later.
+  void PutRun(const uint8_t* from, uint32_t literals, uint32_t bits, uint32_t count, uint8_t last) {
+    uint32_t room = 15 - used_;  // item bits the word takes before its completing bit
+    uint32_t before = room < literals ? room : literals;  // data bytes in front of a new slot
+    uint32_t total = used_ + literals + count;  // below 32, so at most one word completes
+    uint32_t gap = 2 * (total >> 4);
+    used_ = total & 15;
+    pending_ = pending_ << (literals + count) | bits;
+    Store(slot_, pending_ >> used_);
+    uint8_t* out = out_;
+    Copy8(out, from);
+    Copy8(out + before + gap, from + before);
+    out[literals + gap] = last;
+    slot_ = gap ? out + before : slot_;
+    out_ = out + literals + 1 + gap;
+  }
+
   // Stores the partly filled last word with zeros in its unused low bits, or zeros the reserved slot.
   uint8_t* Finish() {
     Store(slot_, pending_ << (16 - used_));
@@ -60,6 +80,8 @@ class ControlWords {
   }
 
  private:
+  static void Copy8(uint8_t* to, const uint8_t* from) { __builtin_memcpy(to, from, 8); }
+
   static void Store(uint8_t* at, uint32_t word) {
     at[0] = uint8_t(word);
     at[1] = uint8_t(word >> 8);
@@ -115,20 +137,18 @@ struct WordRows {
   static uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
 };
 
-// The row of position q (from 256 on). Always inline: the search makes rows on its innermost paths, and a
-// call there costs more than the compare.
-template <class Rows>
-[[gnu::always_inline]] inline typename Rows::Row RowAt(const uint8_t* in, uint32_t q) {
-  return Rows::Of(in + q - kWindow, in[q]);
-}
-
 // The wide search, for the positions from 256 on. The row of position q is the set of candidates, one
 // per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes p to p + k are
 // the rows of p to p + k intersected, so the best length is the number of rows intersected before the
 // set becomes empty, and the farthest member of the last non-empty set is the farthest best distance.
-// Every row is made once: the row that empties the set and the three after it are the first rows of the
-// next item. Rows are made three positions ahead of the one being tested, so the row a branch tests was
-// made before the previous branches were taken, and a mispredicted branch does not wait for a new compare.
+//
+// Rows are made once each, in batches of 64 positions, into a ring on the stack, together with a flag for
+// each position whose row and the next one are disjoint: a literal. Whether an item is a literal does not
+// depend on where the item starts, so the flags give the run of literals in front of the next match at once.
+// Each step codes such a run (up to 7) and the match behind it, or 8 literals, without a branch on the data:
+// the length of 2 to 4 is counted from three tests and only longer matches branch. While a batch of rows
+// is made, steps code the positions of the batches before it, so the processor has compares to do while a
+// step waits for its tests.
 // Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
 // Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
 template <class Rows>
@@ -137,54 +157,72 @@ uint32_t PackWith(uint32_t n, const uint8_t* in, uint8_t* area) {
   ControlWords words(area + kPackedHeaderSize);
   uint32_t p = 0;
   while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
-  // Up to end every row an item makes, the farthest 12 positions on, lies within the input.
-  constexpr uint32_t kRowsAhead = kMaxMatch + 3;
-  uint32_t end = n > kRowsAhead ? n - kRowsAhead : 0;
-  if (p < end) {
-    // the rows of p to p + 3
-    Row r0 = RowAt<Rows>(in, p), r1 = RowAt<Rows>(in, p + 1);
-    Row r2 = RowAt<Rows>(in, p + 2), r3 = RowAt<Rows>(in, p + 3);
-    while (p < end) {
-      Row r4 = RowAt<Rows>(in, p + 4);
-      if (Rows::Disjoint(r0, r1)) {
-        words.Put(0, 1);
-        words.Byte(in[p]);
-        ++p;
-        r0 = r1;
-        r1 = r2;
-        r2 = r3;
-        r3 = r4;
-        continue;
-      }
-      Row live = Rows::Intersect(r0, r1);
-      uint32_t length = 2;
-      // the rows of p + length and the three after it
-      Row row = r2, next = r3, second = r4, third = RowAt<Rows>(in, p + 5);
-      for (;;) {
-        if (Rows::Disjoint(live, row)) break;
-        live = Rows::Intersect(live, row);
-        if (++length == kMaxMatch) break;
-        row = next;
-        next = second;
-        second = third;
-        third = RowAt<Rows>(in, p + length + 3);
-      }
-      words.Put(8 | (length - kMinMatch), 4);
-      words.Byte(uint8_t(kWindow - Rows::Farthest(live)));
-      if (length < kMaxMatch) {
-        r0 = row;
-        r1 = next;
-        r2 = second;
-        r3 = third;
-      } else {
-        r0 = next;
-        r1 = second;
-        r2 = third;
-        r3 = RowAt<Rows>(in, p + kMaxMatch + 3);
-      }
-      p += length;
+  constexpr uint32_t kBatch = 64, kRing = 256, kMask = kRing - 1;
+  // A step reads the rows and flags of its first 16 positions from one place, so the ring's first 16
+  // slots are repeated behind it.
+  constexpr uint32_t kReach = 16;
+  alignas(32) Row ring[kRing + kReach];
+  // slot q: 0xFF if position q - 1 codes as a literal, else 0
+  alignas(8) uint8_t literal[kRing + kReach];
+  alignas(32) Row prefix[3];  // the candidates of a match of length 2, 3 and 4
+  uint32_t made = p & ~(kBatch - 1);  // rows are made up to here
+  Row last = Row();  // the row of made - 1
+  auto step = [&]() __attribute__((always_inline)) {
+    uint64_t ahead;
+    __builtin_memcpy(&ahead, literal + ((p + 1) & kMask), 8);
+    if (ahead == ~uint64_t(0)) {
+      words.PutRun(in + p, 7, 0, 1, in[p + 7]);
+      p += 8;
+      return;
     }
+    uint32_t literals = uint32_t(__builtin_ctzll(~ahead)) >> 3;
+    uint32_t q = p + literals;
+    const Row* r = ring + (q & kMask);
+    Row live = Rows::Intersect(r[0], r[1]);
+    prefix[0] = live;
+    uint32_t length = 2 + !Rows::Disjoint(live, r[2]);
+    live = Rows::Intersect(live, r[2]);
+    prefix[1] = live;
+    length += !Rows::Disjoint(live, r[3]);
+    live = Rows::Intersect(live, r[3]);
+    prefix[2] = live;
+    uint32_t longer = (length >> 2) & uint32_t(!Rows::Disjoint(live, r[4]));  // no branch on length < 4
+    if (__builtin_expect(longer, 0)) {
+      live = Rows::Intersect(live, r[4]);
+      length = 5;
+      while (length < kMaxMatch && !Rows::Disjoint(live, r[length])) {
+        live = Rows::Intersect(live, r[length]);
+        ++length;
+      }
+    } else {
+      live = prefix[length - 2];
+    }
+    words.PutRun(in + p, literals, 8 | (length - kMinMatch), 4, uint8_t(kWindow - Rows::Farthest(live)));
+    p = q + length;
+  };
+  while (made + kBatch <= n) {
+    Row* slot = ring + (made & kMask);
+    uint8_t* flag = literal + (made & kMask);
+    const uint8_t* at = in + made;
+    for (uint32_t i = 0; i < kBatch; i += 4) {
+#pragma GCC unroll 4
+      for (uint32_t j = i; j < i + 4; ++j) {
+        Row row = Rows::Of(at + j - kWindow, at[j]);
+        slot[j] = row;
+        flag[j] = Rows::Disjoint(last, row) ? 0xFF : 0;
+        last = row;
+      }
+      if (p + kReach <= made) step();
+    }
+    while (p + kReach <= made) step();
+    if ((made & kMask) == 0) {
+      for (uint32_t i = 0; i < kReach; ++i) ring[kRing + i] = ring[i];
+      for (uint32_t i = 0; i < kReach; ++i) literal[kRing + i] = literal[i];
+    }
+    made += kBatch;
   }
+  // Behind the last step at least 16 input bytes remain, whose items take more room than its overrun.
+  while (p + 2 * kReach <= made) step();
   while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
   return FinishBlock(n, area, words);
 }
