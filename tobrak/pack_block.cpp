@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "pack_stream.h"
+#include "pack_rows_ahead.h"
 
 namespace tobrak {
 namespace {
@@ -29,7 +29,9 @@ struct RowsSse2 : WordRows {
   }
 };
 
-uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackWith<RowsSse2>(n, input, area); }
+uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
+  return PackRowsAhead<RowsSse2>(n, input, area);
+}
 #else
 // Without vector compares every position takes the one-candidate-at-a-time search.
 uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackOneByOne(n, input, area); }

@@ -2,7 +2,7 @@
 #include <immintrin.h>
 
 #include "pack_variants.h"
-#include "pack_stream.h"
+#include "pack_rows_ring.h"
 
 namespace tobrak {
 namespace {
@@ -62,7 +62,7 @@ struct RowsAvx2 {
 }  // namespace
 
 uint32_t PackBlockAvx2(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackWith<RowsAvx2>(n, input, area);
+  return PackRowsInRing<RowsAvx2>(n, input, area);
 }
 
 }  // namespace tobrak

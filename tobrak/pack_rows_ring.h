@@ -1,0 +1,104 @@
+// The wide search with its rows made in batches into a ring: for rows in vector registers, whose
+// tests are slow to branch on. Included only by the variant files.
+#ifndef TOBRAK_PACK_ROWS_RING_H
+#define TOBRAK_PACK_ROWS_RING_H
+
+#include "pack_stream.h"
+
+namespace tobrak {
+namespace {
+
+// The wide search, for the positions from 256 on. The row of position q is the set of candidates, one
+// per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes p to p + k are
+// the rows of p to p + k intersected, so the best length is the number of rows intersected before the
+// set becomes empty, and the farthest member of the last non-empty set is the farthest best distance.
+//
+// Rows are made once each, in batches of 64 positions, into a ring on the stack, together with a flag for
+// each position whose row and the next one are disjoint: a literal. Whether an item is a literal does not
+// depend on where the item starts, so the flags give the run of literals in front of the next match at once.
+// Each step codes such a run (up to 7) and the match behind it, or 8 literals, without a branch on the data:
+// the length of 2 to 4 is counted from three tests and only longer matches branch. While a batch of rows
+// is made, steps code the positions of the batches before it, so the processor has compares to do while a
+// step waits for its tests.
+// Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
+// Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
+template <class Rows>
+uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
+  using Row = typename Rows::Row;
+  ControlWords words(area + kPackedHeaderSize);
+  uint32_t p = 0;
+  while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  constexpr uint32_t kBatch = 64, kRing = 256, kMask = kRing - 1;
+  // A step reads the rows and flags of its first 16 positions from one place, so the ring's first 16
+  // slots are repeated behind it.
+  constexpr uint32_t kReach = 16;
+  alignas(32) Row ring[kRing + kReach];
+  // slot q: 0xFF if position q - 1 codes as a literal, else 0
+  alignas(8) uint8_t literal[kRing + kReach];
+  alignas(32) Row prefix[3];  // the candidates of a match of length 2, 3 and 4
+  uint32_t made = p & ~(kBatch - 1);  // rows are made up to here
+  Row last = Row();  // the row of made - 1
+  auto step = [&]() __attribute__((always_inline)) {
+    uint64_t ahead;
+    __builtin_memcpy(&ahead, literal + ((p + 1) & kMask), 8);
+    if (ahead == ~uint64_t(0)) {
+      words.PutRun(in + p, 7, 0, 1, in[p + 7]);
+      p += 8;
+      return;
+    }
+    uint32_t literals = uint32_t(__builtin_ctzll(~ahead)) >> 3;
+    uint32_t q = p + literals;
+    const Row* r = ring + (q & kMask);
+    Row live = Rows::Intersect(r[0], r[1]);
+    prefix[0] = live;
+    uint32_t length = 2 + !Rows::Disjoint(live, r[2]);
+    live = Rows::Intersect(live, r[2]);
+    prefix[1] = live;
+    length += !Rows::Disjoint(live, r[3]);
+    live = Rows::Intersect(live, r[3]);
+    prefix[2] = live;
+    uint32_t longer = (length >> 2) & uint32_t(!Rows::Disjoint(live, r[4]));  // no branch on length < 4
+    if (__builtin_expect(longer, 0)) {
+      live = Rows::Intersect(live, r[4]);
+      length = 5;
+      while (length < kMaxMatch && !Rows::Disjoint(live, r[length])) {
+        live = Rows::Intersect(live, r[length]);
+        ++length;
+      }
+    } else {
+      live = prefix[length - 2];
+    }
+    words.PutRun(in + p, literals, 8 | (length - kMinMatch), 4, uint8_t(kWindow - Rows::Farthest(live)));
+    p = q + length;
+  };
+  while (made + kBatch <= n) {
+    Row* slot = ring + (made & kMask);
+    uint8_t* flag = literal + (made & kMask);
+    const uint8_t* at = in + made;
+    for (uint32_t i = 0; i < kBatch; i += 4) {
+#pragma GCC unroll 4
+      for (uint32_t j = i; j < i + 4; ++j) {
+        Row row = Rows::Of(at + j - kWindow, at[j]);
+        slot[j] = row;
+        flag[j] = Rows::Disjoint(last, row) ? 0xFF : 0;
+        last = row;
+      }
+      if (p + kReach <= made) step();
+    }
+    while (p + kReach <= made) step();
+    if ((made & kMask) == 0) {
+      for (uint32_t i = 0; i < kReach; ++i) ring[kRing + i] = ring[i];
+      for (uint32_t i = 0; i < kReach; ++i) literal[kRing + i] = literal[i];
+    }
+    made += kBatch;
+  }
+  // Behind the last step at least 16 input bytes remain, whose items take more room than its overrun.
+  while (p + 2 * kReach <= made) step();
+  while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  return FinishBlock(n, area, words);
+}
+
+}  // namespace
+}  // namespace tobrak
+
+#endif
