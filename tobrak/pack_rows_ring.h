@@ -75,6 +75,7 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
     Row* slot = ring + (made & kMask);
     uint8_t* flag = literal + (made & kMask);
     const uint8_t* at = in + made;
+    if (p + kReach <= made) step();  // text takes about 17 steps a batch
     for (uint32_t i = 0; i < kBatch; i += 4) {
 #pragma GCC unroll 4
       for (uint32_t j = i; j < i + 4; ++j) {
