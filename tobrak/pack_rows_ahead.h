@@ -15,21 +15,14 @@ template <class Rows>
   return Rows::Of(in + q - kWindow, in[q]);
 }
 
-// The wide search, for the positions from 256 on. The row of position q is the set of candidates, one
-// per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes p to p + k are
-// the rows of p to p + k intersected, so the best length is the number of rows intersected before the
-// set becomes empty, and the farthest member of the last non-empty set is the farthest best distance.
 // Every row is made once: the row that empties the set and the three after it are the first rows of the
 // next item. Rows are made three positions ahead of the one being tested, so the row a branch tests was
 // made before the previous branches were taken, and a mispredicted branch does not wait for a new compare.
-// Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
-// Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
 template <class Rows>
 uint32_t PackRowsAhead(uint32_t n, const uint8_t* in, uint8_t* area) {
   using Row = typename Rows::Row;
   ControlWords words(area + kPackedHeaderSize);
-  uint32_t p = 0;
-  while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  uint32_t p = PackFirstWindow(n, in, words);
   // Up to end every row an item makes, the farthest 12 positions on, lies within the input.
   constexpr uint32_t kRowsAhead = kMaxMatch + 3;
   uint32_t end = n > kRowsAhead ? n - kRowsAhead : 0;
@@ -78,8 +71,7 @@ uint32_t PackRowsAhead(uint32_t n, const uint8_t* in, uint8_t* area) {
       p += length;
     }
   }
-  while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
-  return FinishBlock(n, area, words);
+  return PackRest(n, in, area, words, p);
 }
 
 }  // namespace

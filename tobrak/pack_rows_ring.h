@@ -8,11 +8,6 @@
 namespace tobrak {
 namespace {
 
-// The wide search, for the positions from 256 on. The row of position q is the set of candidates, one
-// per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes p to p + k are
-// the rows of p to p + k intersected, so the best length is the number of rows intersected before the
-// set becomes empty, and the farthest member of the last non-empty set is the farthest best distance.
-//
 // Rows are made once each, in batches of 64 positions, into a ring on the stack, together with a flag for
 // each position whose row and the next one are disjoint: a literal. Whether an item is a literal does not
 // depend on where the item starts, so the flags give the run of literals in front of the next match at once.
@@ -20,14 +15,11 @@ namespace {
 // the length of 2 to 4 is counted from three tests and only longer matches branch. While a batch of rows
 // is made, steps code the positions of the batches before it, so the processor has compares to do while a
 // step waits for its tests.
-// Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before it;
-// Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
 template <class Rows>
 uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
   using Row = typename Rows::Row;
   ControlWords words(area + kPackedHeaderSize);
-  uint32_t p = 0;
-  while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  uint32_t p = PackFirstWindow(n, in, words);
   constexpr uint32_t kBatch = 64, kRing = 256, kMask = kRing - 1;
   // A step reads the rows and flags of its first 16 positions from one place, so the ring's first 16
   // slots are repeated behind it.
@@ -95,8 +87,7 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
   }
   // Behind the last step at least 16 input bytes remain, whose items take more room than its overrun.
   while (p + 2 * kReach <= made) step();
-  while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
-  return FinishBlock(n, area, words);
+  return PackRest(n, in, area, words, p);
 }
 
 }  // namespace

@@ -137,11 +137,30 @@ struct WordRows {
   static uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
 };
 
-inline uint32_t PackOneByOne(uint32_t n, const uint8_t* in, uint8_t* area) {
-  ControlWords words(area + kPackedHeaderSize);
-  uint32_t p = 0;
+// Codes the items that start at positions from p on up to the end one candidate at a time and finishes the
+// block.
+inline uint32_t PackRest(uint32_t n, const uint8_t* in, uint8_t* area, ControlWords& words, uint32_t p) {
   while (p < n) PutItem(words, in, p, SearchOneByOne(in, n, p));
   return FinishBlock(n, area, words);
+}
+
+inline uint32_t PackOneByOne(uint32_t n, const uint8_t* in, uint8_t* area) {
+  ControlWords words(area + kPackedHeaderSize);
+  return PackRest(n, in, area, words, 0);
+}
+
+// The wide searches, for the positions from 256 on, work on rows. The row of position q is the set of
+// candidates, one per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes
+// p to p + k are the rows of p to p + k intersected, so the best length is the number of rows intersected
+// before the set becomes empty, and the farthest member of the last non-empty set is the farthest best
+// distance. Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before
+// it; Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
+
+// Codes the items that start below 256 one candidate at a time; returns the position after them.
+inline uint32_t PackFirstWindow(uint32_t n, const uint8_t* in, ControlWords& words) {
+  uint32_t p = 0;
+  while (p < n && p < kWindow) PutItem(words, in, p, SearchOneByOne(in, n, p));
+  return p;
 }
 
 }  // namespace
