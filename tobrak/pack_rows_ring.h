@@ -85,7 +85,8 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
     }
     made += kBatch;
   }
-  // Behind the last step at least 16 input bytes remain, whose items take more room than its overrun.
+  // The last steps stop 32 positions before the end, so that the bytes a step writes past its items
+  // stay within the output area.
   while (p + 2 * kReach <= made) step();
   return PackRest(n, in, area, words, p);
 }
