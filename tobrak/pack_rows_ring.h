@@ -11,10 +11,10 @@ namespace {
 // Rows are made once each, in batches of 64 positions, into a ring on the stack, together with a flag for
 // each position whose row and the next one are disjoint: a literal. Whether an item is a literal does not
 // depend on where the item starts, so the flags give the run of literals in front of the next match at once.
-// Each step codes such a run (up to 7) and the match behind it, or 8 literals, without a branch on the data:
-// the length of 2 to 4 is counted from three tests and only longer matches branch. While a batch of rows
-// is made, steps code the positions of the batches before it, so the processor has compares to do while a
-// step waits for its tests.
+// Each step codes such a run (up to 7) and the match behind it, or 8 literals. The match's length is counted
+// from seven tests without a branch: a branch on it would be mispredicted for about one match in six. While a
+// batch of rows is made, steps code the positions of the batches before it, so the processor has compares to
+// do while a step waits for its tests.
 template <class Rows>
 uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
   using Row = typename Rows::Row;
@@ -25,41 +25,35 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
   // slots are repeated behind it.
   constexpr uint32_t kReach = 16;
   alignas(32) Row ring[kRing + kReach];
-  // slot q: 0xFF if position q - 1 codes as a literal, else 0
+  // slot q: 1 if position q - 1 codes as a literal, else 0
   alignas(8) uint8_t literal[kRing + kReach];
-  alignas(32) Row prefix[3];  // the candidates of a match of length 2, 3 and 4
+  alignas(32) Row prefix[kMaxMatch - 1];  // prefix[k]: the candidates of a match of length k + 2
   uint32_t made = p & ~(kBatch - 1);  // rows are made up to here
   Row last = Row();  // the row of made - 1
   auto step = [&]() __attribute__((always_inline)) {
     uint64_t ahead;
     __builtin_memcpy(&ahead, literal + ((p + 1) & kMask), 8);
-    if (ahead == ~uint64_t(0)) {
+    ahead ^= 0x0101010101010101ull;  // a byte not 0 for each position with a match
+    if (ahead == 0) {
       words.PutRun(in + p, 7, 0, 1, in[p + 7]);
       p += 8;
       return;
     }
-    uint32_t literals = uint32_t(__builtin_ctzll(~ahead)) >> 3;
+    uint32_t literals = uint32_t(__builtin_ctzll(ahead)) >> 3;
     uint32_t q = p + literals;
     const Row* r = ring + (q & kMask);
+    // The candidates left after each row are nested, so the length is 2 plus the number of rows that
+    // leave some; the farthest is taken from the last set that is not empty.
     Row live = Rows::Intersect(r[0], r[1]);
     prefix[0] = live;
-    uint32_t length = 2 + !Rows::Disjoint(live, r[2]);
-    live = Rows::Intersect(live, r[2]);
-    prefix[1] = live;
-    length += !Rows::Disjoint(live, r[3]);
-    live = Rows::Intersect(live, r[3]);
-    prefix[2] = live;
-    uint32_t longer = (length >> 2) & uint32_t(!Rows::Disjoint(live, r[4]));  // no branch on length < 4
-    if (__builtin_expect(longer, 0)) {
-      live = Rows::Intersect(live, r[4]);
-      length = 5;
-      while (length < kMaxMatch && !Rows::Disjoint(live, r[length])) {
-        live = Rows::Intersect(live, r[length]);
-        ++length;
-      }
-    } else {
-      live = prefix[length - 2];
+    uint32_t length = kMinMatch;
+#pragma GCC unroll 8
+    for (uint32_t k = kMinMatch; k < kMaxMatch; ++k) {
+      length += !Rows::Disjoint(live, r[k]);
+      live = Rows::Intersect(live, r[k]);
+      prefix[k - 1] = live;
     }
+    live = prefix[length - kMinMatch];
     words.PutRun(in + p, literals, 8 | (length - kMinMatch), 4, uint8_t(kWindow - Rows::Farthest(live)));
     p = q + length;
   };
@@ -73,7 +67,7 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
       for (uint32_t j = i; j < i + 4; ++j) {
         Row row = Rows::Of(at + j - kWindow, at[j]);
         slot[j] = row;
-        flag[j] = Rows::Disjoint(last, row) ? 0xFF : 0;
+        flag[j] = Rows::Disjoint(last, row);
         last = row;
       }
       if (p + kReach <= made) step();
