@@ -1,9 +1,14 @@
 # Building real-mode DOS programs (small-model MZ executables) from the same source tree as the host build.
 #
-#   add_dos_program(<name> OUTPUT <FILE.EXE> SOURCES <src>... [KERNEL_SOURCES <src>...])
+#   add_dos_library(<name> SOURCES <src>... [LIBRARIES <dos library>...])
 #
-# compiles every source (.cpp or .S, paths relative to the calling CMakeLists) with g++ -m16 for real mode (no host
-# flags, no sanitizers), links them with the DOS start-up and machine seam of platform/dos and writes
+# names the DOS half of a subsystem: its sources (paths relative to the calling CMakeLists) and the DOS libraries it
+# builds on, kept as properties of the target <name>; it builds nothing by itself.
+#
+#   add_dos_program(<name> OUTPUT <FILE.EXE> SOURCES <src>... [LIBRARIES <dos library>...] [KERNEL_SOURCES <src>...])
+#
+# compiles every source of the program and of its libraries (and of theirs, each once) with g++ -m16 for real mode
+# (no host flags, no sanitizers), links them with the DOS start-up and machine seam of platform/dos and writes
 # ${DOS_OUTPUT_DIRECTORY}/<FILE.EXE>. Every build prints the program's size report; a code or data segment over
 # 64 KiB fails it. The target <name> builds with `all`; its property DOS_EXECUTABLE holds the file's path, e.g.
 # $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line.
@@ -31,7 +36,7 @@ set(DOS_COMPILE_FLAGS
   -m16 -march=i386 -std=c++17 -ffreestanding -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-unwind-tables -nostdlib -Os -mregparm=3 -fomit-frame-pointer -fno-pic -fno-pie -fno-stack-protector
   -fno-threadsafe-statics -fno-use-cxa-atexit -fno-builtin -fno-tree-loop-distribute-patterns -ffunction-sections
-  -fdata-sections -fno-delete-null-pointer-checks --param=min-pagesize=0 -mpreferred-stack-boundary=2
+  -fdata-sections -malign-data=abi -fno-delete-null-pointer-checks --param=min-pagesize=0 -mpreferred-stack-boundary=2
   -Wall -Wextra -DQUORVA_DOS=1 -I${DOS_SOURCE_ROOT})
 # The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
 set(DOS_BASE_SOURCES
@@ -40,7 +45,41 @@ set(DOS_BASE_SOURCES
   ${DOS_SOURCE_ROOT}/platform/dos/machine.cpp
   ${DOS_SOURCE_ROOT}/platform/dos/abi.cpp)
 
-add_executable(mzimage ${CMAKE_CURRENT_LIST_DIR}/mzimage/main.cpp ${CMAKE_CURRENT_LIST_DIR}/mzimage/mz_image.cpp)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/mzimage ${CMAKE_BINARY_DIR}/cmake/mzimage)
+
+function(add_dos_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 DOS "" "" "SOURCES;LIBRARIES")
+  set(sources "")
+  foreach(source IN LISTS DOS_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND sources ${source})
+  endforeach()
+  add_custom_target(${name})
+  set_target_properties(${name} PROPERTIES DOS_SOURCES "${sources}" DOS_LIBRARIES "${DOS_LIBRARIES}")
+endfunction()
+
+# The sources of `libraries` and of the libraries they build on, each once, a library's own before its bases'.
+function(_dos_library_sources libraries out)
+  set(seen "")
+  set(sources "")
+  set(pending ${libraries})
+  while(pending)
+    list(POP_FRONT pending library)
+    if(library IN_LIST seen)
+      continue()
+    endif()
+    if(NOT TARGET ${library})
+      message(FATAL_ERROR "DOS library ${library} is not defined (add_dos_library) before its first use")
+    endif()
+    list(APPEND seen ${library})
+    get_target_property(own ${library} DOS_SOURCES)
+    get_target_property(bases ${library} DOS_LIBRARIES)
+    list(APPEND sources ${own})
+    list(APPEND pending ${bases})
+  endwhile()
+  list(REMOVE_DUPLICATES sources)
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
 
 # Compiles one source into `object` (a path) for program `name`.
 function(_dos_compile name source object)
@@ -57,10 +96,11 @@ function(_dos_compile name source object)
 endfunction()
 
 function(add_dos_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 DOS "" "OUTPUT" "SOURCES;KERNEL_SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 DOS "" "OUTPUT" "SOURCES;LIBRARIES;KERNEL_SOURCES")
   if(NOT DOS_OUTPUT OR NOT DOS_SOURCES)
     message(FATAL_ERROR "add_dos_program(${name}): OUTPUT and SOURCES are required")
   endif()
+  _dos_library_sources("${DOS_LIBRARIES}" library_sources)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.dos)
   set(objects "")
   foreach(kind IN ITEMS KERNEL PLAIN)
@@ -68,7 +108,14 @@ function(add_dos_program name)
       set(list ${DOS_KERNEL_SOURCES})
       set(suffix .kernel.o)
     else()
-      set(list ${DOS_SOURCES} ${DOS_BASE_SOURCES})
+      set(list ${DOS_SOURCES} ${library_sources} ${DOS_BASE_SOURCES})
+      set(absolute "")
+      foreach(source IN LISTS list)
+        get_filename_component(source ${source} ABSOLUTE)
+        list(APPEND absolute ${source})
+      endforeach()
+      list(REMOVE_DUPLICATES absolute)
+      set(list ${absolute})
       set(suffix .o)
     endif()
     foreach(source IN LISTS list)

@@ -23,20 +23,20 @@ SECTIONS
 
     .data 0 : AT(__code_end) {
         __data_start = .;
-        *(.rodata .rodata.*)
+        *(.rodata) *(SORT_BY_ALIGNMENT(.rodata.*))
         . = ALIGN(4);
         __init_array_start = .;
         KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
         KEEP(*(.init_array .ctors))
         __init_array_end = .;
-        *(.data .data.*)
+        *(.data) *(SORT_BY_ALIGNMENT(.data.*))
         . = ALIGN(16);
         __data_end = .;
     }
 
     .bss (NOLOAD) : {
         __bss_start = .;
-        *(.bss .bss.* COMMON)
+        *(.bss) *(SORT_BY_ALIGNMENT(.bss.*)) *(COMMON)
         . = ALIGN(16);
         __bss_end = .;
     }

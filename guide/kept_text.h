@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "runtime/text.h"
+#include "platform/text.h"
 
 using KeptTextHandle = uint16_t;
 constexpr KeptTextHandle NoKeptText = 0;

@@ -3,7 +3,7 @@
 #include <stdint.h>
 
 #include "runtime/files.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 
 enum : uint16_t { GuideWindowSize = 378 };  // the header size, and the size of the read window
 enum : uint8_t { GuideTextLimit = 84, GuideCreditCount = 5, GuideMenuLimit = 10, ReadTextLimit = 254 };

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/machine.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 
 typedef uint16_t (*CanRemoveProc)() __attribute__((regparm(0)));
 typedef void (*PopDownNowProc)() __attribute__((regparm(0)));
@@ -17,3 +17,6 @@ struct KernelEntryPoints {
 extern KernelEntryPoints KernelEntries;
 
 void InitKernel();
+// Supplied by the program that links the kernel: the popup procedure that PopupThunk calls, extern "C" and
+// regparm(0), on the program's stack with its data segment loaded.
+extern "C" void PopupEntryFromKernel() __attribute__((regparm(0)));

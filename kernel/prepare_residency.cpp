@@ -4,7 +4,7 @@
 #include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "startup/resident_search.h"
+#include "kernel/resident_search.h"
 
 ResidentParamsRecord ResidentParams;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/machine.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 
 enum : uint16_t { LeftShiftF1 = 0x023B, PlainKeypad5 = 0x004C };
 enum : uint8_t { SignatureLength = 20, SwapFileNameLength = 79 };

@@ -3,6 +3,8 @@
 #include <stdint.h>
 #include "platform/machine.h"
 
+// The size of the run time's heap; the DOS linker script places as many bytes after the stack.
+enum : uint16_t { HeapSize = 25600 };
 // The heap's memory: HeapSize bytes of the program's data (near memory on DOS), aligned to 4 bytes.
 uint8_t* PlatformHeapArea();
 // The run time's own handler for a vector of RuntimeVectorList, or {0, 0} when the run time only keeps the vector

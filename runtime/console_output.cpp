@@ -1,7 +1,7 @@
 // The console window, its cursor and standard text output written straight into video memory.
 #include "runtime/console.h"
 #include "platform/machine.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 namespace {
 ConsoleCorners Window;

@@ -1,8 +1,7 @@
 // The program's heap: a fixed block of 25,600 bytes with a largest-free-block query and free-with-size.
 #pragma once
 #include <stdint.h>
-
-enum : uint16_t { HeapSize = 25600 };
+#include "platform/runtime_platform.h"
 
 void InitHeap();
 // Size of the largest block that Allocate can hand out now.

@@ -3,7 +3,7 @@
 #include <stddef.h>
 #include "runtime/console.h"
 #include "runtime/heap.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Text boxes (centred, framed lists of lines) and dialog boxes (a text box with up to two buttons and a key loop).
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 #include "screen/popup_box.h"
 
 // One line of a text box on the heap, allocated with just the room its text needs (heap blocks are only 4-byte

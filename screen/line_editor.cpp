@@ -3,7 +3,7 @@
 #include "runtime/console.h"
 #include "screen/screen_save.h"
 #include "screen/strings.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 
 void CharacterSet::Clear() {

@@ -1,7 +1,7 @@
 // The one-line editor: edits a text in place in a fixed-width field with cursor keys, insert/overwrite and scrolling.
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 
 // A set of the 256 character codes.
 struct CharacterSet {

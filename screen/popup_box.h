@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "runtime/console.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 #include "screen/screen_save.h"
 #include "screen/window.h"
 

@@ -1,7 +1,7 @@
 // Saving and restoring screen rectangles on the heap; the cursor-shape stack and the cursor presets.
 #include "screen/screen_save.h"
 #include "runtime/heap.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 static_assert(sizeof(ScreenSave) == 6, "saved cells follow a 6-byte header");
 

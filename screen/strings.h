@@ -1,7 +1,7 @@
 // String operations on length-prefixed texts: repeat, pad, centre, trim and upper-case.
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 
 // `count` copies of `c`.
 Text Replicate(char c, uint8_t count);

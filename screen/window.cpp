@@ -1,7 +1,7 @@
 // The output window: clipped writes relative to a rectangle, centring, attribute runs, frames, titles, read-back.
 #include "screen/window.h"
 #include "runtime/console.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 TextWindow ScreenWindow;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/machine.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 
 // No write puts more than this many cells on the screen in one call.
 enum : uint8_t { MaxWriteLength = 80 };

@@ -4,7 +4,7 @@
 #include "runtime/console.h"
 #include "runtime/program.h"
 #include "startup/command_line.h"
-#include "startup/resident_search.h"
+#include "kernel/resident_search.h"
 
 namespace {
 

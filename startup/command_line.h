@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/machine.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 
 enum : uint8_t { SwapPathLength = 79 };
 extern TextOf<SwapPathLength> SwapPath;

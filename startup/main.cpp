@@ -7,10 +7,10 @@
 #include "runtime/console.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 #include "startup/command_line.h"
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 
 namespace {

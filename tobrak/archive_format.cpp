@@ -1,5 +1,5 @@
 // Encoding and decoding of the archive header and directory records.
-#include "archive_format.h"
+#include "tobrak/archive_format.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // Reading archives: header and directory checked against the file's size, entries read and unpacked.
-#include "archive_reader.h"
+#include "tobrak/archive_reader.h"
 
 #include <new>
 
-#include "unpack_block.h"
+#include "tobrak/unpack_block.h"
 
 namespace tobrak {
 namespace {

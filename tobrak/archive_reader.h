@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_format.h"
+#include "tobrak/archive_format.h"
 
 namespace tobrak {
 

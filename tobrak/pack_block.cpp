@@ -1,13 +1,13 @@
 // PackBlock entry: picks the widest compare the processor offers; SSE2 is always there on x86-64.
-#include "pack_block.h"
+#include "tobrak/pack_block.h"
 
-#include "pack_variants.h"
+#include "tobrak/pack_variants.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "pack_rows_ahead.h"
+#include "tobrak/pack_rows_ahead.h"
 
 namespace tobrak {
 namespace {

@@ -1,8 +1,8 @@
 // PackBlock variant comparing 32 window bytes per instruction; this file alone is built with AVX2.
 #include <immintrin.h>
 
-#include "pack_variants.h"
-#include "pack_rows_ring.h"
+#include "tobrak/pack_variants.h"
+#include "tobrak/pack_rows_ring.h"
 
 namespace tobrak {
 namespace {

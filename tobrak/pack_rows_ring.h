@@ -3,7 +3,7 @@
 #ifndef TOBRAK_PACK_ROWS_RING_H
 #define TOBRAK_PACK_ROWS_RING_H
 
-#include "pack_stream.h"
+#include "tobrak/pack_stream.h"
 
 namespace tobrak {
 namespace {

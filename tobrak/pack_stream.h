@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pack_block.h"
+#include "tobrak/pack_block.h"
 
 namespace tobrak {
 namespace {

@@ -1,7 +1,7 @@
 // Unpacking of PackedBlocks: control words read as soon as the previous one is used up.
-#include "unpack_block.h"
+#include "tobrak/unpack_block.h"
 
-#include "archive_format.h"
+#include "tobrak/archive_format.h"
 
 namespace tobrak {
 

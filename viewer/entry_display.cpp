@@ -2,7 +2,7 @@
 #include "viewer/viewer_state.h"
 #include "viewer/settings.h"
 #include "guide/entries.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 
 namespace {

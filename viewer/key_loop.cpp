@@ -6,7 +6,7 @@
 #include "viewer/dialogs.h"
 #include "guide/guide_file.h"
 #include "runtime/console.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 ViewerStateRecord ViewerState;
 

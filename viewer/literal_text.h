@@ -1,6 +1,6 @@
 // Length-prefixed copies of string literals, for the fixed texts the viewer shows.
 #pragma once
-#include "runtime/text.h"
+#include "platform/text.h"
 
 template <unsigned N>
 TextOf<uint8_t(N - 1)> LiteralText(const char (&chars)[N]) {

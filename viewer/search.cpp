@@ -6,7 +6,7 @@
 #include "screen/popup_box.h"
 #include "screen/strings.h"
 #include "screen/window.h"
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 

@@ -2,8 +2,8 @@
 #include "viewer/settings.h"
 #include "guide/entries.h"
 #include "screen/screen_save.h"
-#include "screen/video.h"
-#include "startup/popup_entry.h"
+#include "video/video.h"
+#include "viewer/popup_entry.h"
 #include "viewer/viewer_state.h"
 
 ViewerSettingsRecord ViewerSettings;

@@ -2,7 +2,7 @@
 // rectangle they give, and the handlers of the Options items Color, Full screen, Auto lookup and Save options.
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 
 enum : uint8_t { GuideDirectoryLength = 79, GuideFileNameLength = 12, ConfigPathLength = 67 };
 enum : uint16_t { SettingsRecordSize = 96 };

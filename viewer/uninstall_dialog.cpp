@@ -2,7 +2,7 @@
 #include "guide/guide_file.h"
 #include "kernel/kernel_entries.h"
 #include "screen/dialog_box.h"
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "viewer/dialogs.h"
 #include "viewer/literal_text.h"
 

@@ -2,7 +2,7 @@
 // entry display, navigation and menu bar that the other viewer modules call.
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 
 struct ViewerStateRecord {
     uint8_t currentMenu;     // bar menu with the focus, from 1: 1 Expand, 2 Search..., 3 Options, 4.. guide menus

@@ -1,9 +1,9 @@
 // Moving the half-screen window one row up or down over the interrupted program's screen.
 #include "viewer/viewer_state.h"
 #include "viewer/settings.h"
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "screen/screen_save.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 namespace {
 

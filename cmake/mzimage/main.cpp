@@ -5,7 +5,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "mz_image.h"
+#include "cmake/mzimage/mz_image.h"
 
 namespace {
 int Report(const std::string& name, const char* symbolPath) {

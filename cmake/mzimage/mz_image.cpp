@@ -1,6 +1,7 @@
 // Reads the program's layout from its symbols, checks the 64 KiB segments, reports sizes and writes the MZ header.
-#include "mz_image.h"
+#include "cmake/mzimage/mz_image.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -85,7 +86,8 @@ std::vector<uint8_t> MakeExecutable(const ProgramLayout& layout, std::vector<uin
     image.resize(layout.CodeEnd + layout.DataEnd, 0);
     const uint32_t fileBytes = HeaderBytes + uint32_t(image.size());
     const uint32_t extraParagraphs = (layout.HeapEnd - layout.DataEnd + 15) / 16;
-    std::vector<uint8_t> exe(HeaderBytes, 0);
+    std::vector<uint8_t> exe(fileBytes, 0);
+    std::copy(image.begin(), image.end(), exe.begin() + HeaderBytes);
     exe[0] = 'M';
     exe[1] = 'Z';
     PutWord(exe, 0x02, fileBytes % 512);
@@ -99,6 +101,5 @@ std::vector<uint8_t> MakeExecutable(const ProgramLayout& layout, std::vector<uin
     PutWord(exe, 0x14, layout.Entry);        // IP
     PutWord(exe, 0x16, 0);                   // CS relative to the load segment
     PutWord(exe, 0x18, 0x1C);                // relocation table offset
-    exe.insert(exe.end(), image.begin(), image.end());
     return exe;
 }

@@ -3,20 +3,12 @@
 #include "platform/runtime_platform.h"
 
 #include "platform/dos/segments.h"
-#include "runtime/console.h"
-#include "runtime/program.h"
 
 extern "C" {
 extern uint8_t __heap_start[];
 void DivideErrorEntry();
 void BreakEntry();
 void CriticalErrorEntry();
-
-// Called by DivideErrorEntry on the program's own stack and data segment.
-[[noreturn]] void DivideErrorExit() {
-    WriteLine("Division by zero");
-    ExitProgram(200);
-}
 }
 
 uint8_t* PlatformHeapArea() { return __heap_start; }

@@ -1,7 +1,6 @@
 // The host build's memory for the run time's heap and the simulated stub vectors of the run time's handlers.
 #include "platform/runtime_platform.h"
 #include "platform/host/simulated_pc.h"
-#include "runtime/heap.h"
 
 namespace {
 alignas(16) uint8_t HeapArea[HeapSize];

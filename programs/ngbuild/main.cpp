@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "programs/ngbuild/guide_source.h"
+#include "guide/compiler/guide_source.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

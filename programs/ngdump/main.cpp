@@ -3,8 +3,8 @@
 #include <string>
 
 #include "guide/guide_file.h"
-#include "programs/ngdump/guide_dump.h"
-#include "programs/ngdump/host_guide.h"
+#include "guide/dump/guide_dump.h"
+#include "guide/dump/host_guide.h"
 #include "runtime/heap.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "programs/ngdump/guide_dump.h"
+#include "guide/dump/guide_dump.h"
 #include "runtime/heap.h"
 #include "tests/guide/guide_fixture.h"
 

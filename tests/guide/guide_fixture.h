@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "programs/ngbuild/guide_source.h"
-#include "runtime/text.h"
+#include "guide/compiler/guide_source.h"
+#include "platform/text.h"
 
 class GuideTest : public ::testing::Test {
 protected:

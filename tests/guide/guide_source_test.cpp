@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/ngbuild/guide_source.h"
+#include "guide/compiler/guide_source.h"
 
 namespace {
 

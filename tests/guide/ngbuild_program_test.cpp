@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "programs/ngbuild/guide_source.h"
+#include "guide/compiler/guide_source.h"
 
 namespace {
 

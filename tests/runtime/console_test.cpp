@@ -5,7 +5,7 @@
 #include "platform/host/simulated_pc.h"
 #include "platform/machine.h"
 #include "runtime/console.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 namespace {
 using namespace SimulatedPc;

@@ -6,7 +6,7 @@
 #include "runtime/console.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 
 namespace {
 using namespace SimulatedPc;

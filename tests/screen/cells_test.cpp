@@ -1,7 +1,7 @@
 // Direct writers and cell copies: placement, running past the row end, partial writes, the retrace path.
 #include <gtest/gtest.h>
 #include <vector>
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using SimulatedPc::Adapter;
 using namespace screen_test;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "screen/dialog_box.h"
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using namespace screen_test;
 namespace pc = SimulatedPc;

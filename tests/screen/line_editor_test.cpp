@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "screen/line_editor.h"
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using namespace screen_test;
 namespace pc = SimulatedPc;

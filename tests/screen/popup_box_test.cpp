@@ -1,7 +1,7 @@
 // Popup boxes: geometry, the window rectangle inside them, saving and restoring what they cover, nesting.
 #include <gtest/gtest.h>
 #include "screen/popup_box.h"
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using namespace screen_test;
 

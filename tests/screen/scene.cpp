@@ -1,11 +1,11 @@
 // The comparison scene: window, frame styles, title, attribute runs, an edited line, a popup box and a dialog box.
-#include "scene.h"
-#include "runtime/text.h"
+#include "tests/screen/scene.h"
+#include "platform/text.h"
 #include "screen/dialog_box.h"
 #include "screen/line_editor.h"
 #include "screen/popup_box.h"
 #include "screen/strings.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 
 namespace {

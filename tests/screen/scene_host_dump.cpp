@@ -5,8 +5,8 @@
 #include "platform/host/simulated_pc.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
-#include "scene.h"
-#include "screen/video.h"
+#include "tests/screen/scene.h"
+#include "video/video.h"
 #include "screen/window.h"
 
 static void QueueKeys(const uint16_t* keys, uint8_t count) {

@@ -1,7 +1,7 @@
 // The comparison scene on the simulated PC: what it must show, so that a screen equal to it on DOS means the same.
 #include <gtest/gtest.h>
-#include "scene.h"
-#include "screen_fixture.h"
+#include "tests/screen/scene.h"
+#include "tests/screen/screen_fixture.h"
 
 using namespace screen_test;
 

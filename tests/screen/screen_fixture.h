@@ -7,8 +7,8 @@
 #include "platform/host/simulated_pc.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
-#include "runtime/text.h"
-#include "screen/video.h"
+#include "platform/text.h"
+#include "video/video.h"
 #include "screen/window.h"
 
 namespace screen_test {

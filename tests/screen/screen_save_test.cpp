@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "screen/screen_save.h"
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using SimulatedPc::Adapter;
 using namespace screen_test;

@@ -1,7 +1,7 @@
 // String operations: replicate, pad, centre, trim, upper-case.
 #include <gtest/gtest.h>
 #include "screen/strings.h"
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using screen_test::S;
 using screen_test::T;

@@ -1,6 +1,6 @@
 // Adapter, mode, page and size detection on each adapter the simulated PC plays; cursor shape; text mode setting.
 #include <gtest/gtest.h>
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using SimulatedPc::Adapter;
 using namespace screen_test;

@@ -1,6 +1,6 @@
 // The output window: clipping and placement, centring, attribute runs, frames, titles, read-back, console window.
 #include <gtest/gtest.h>
-#include "screen_fixture.h"
+#include "tests/screen/screen_fixture.h"
 
 using namespace screen_test;
 

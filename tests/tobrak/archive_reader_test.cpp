@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "archive_reader.h"
-#include "test_data.h"
-#include "tool_fixture.h"
+#include "tobrak/archive_reader.h"
+#include "tests/tobrak/test_data.h"
+#include "tests/tobrak/tool_fixture.h"
 
 namespace {
 

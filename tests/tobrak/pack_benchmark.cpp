@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "pack_block.h"
-#include "reference_pack.h"
-#include "test_data.h"
+#include "tobrak/pack_block.h"
+#include "tests/tobrak/reference_pack.h"
+#include "tests/tobrak/test_data.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "pack_block.h"
-#include "pack_variants.h"
-#include "reference_pack.h"
-#include "test_data.h"
-#include "unpack_block.h"
+#include "tobrak/pack_block.h"
+#include "tobrak/pack_variants.h"
+#include "tests/tobrak/reference_pack.h"
+#include "tests/tobrak/test_data.h"
+#include "tobrak/unpack_block.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Straightforward exhaustive-search packer: farthest candidate first, equal lengths keep the farther one.
-#include "reference_pack.h"
+#include "tests/tobrak/reference_pack.h"
 
 namespace tobrak_test {
 

@@ -1,5 +1,5 @@
 // Deterministic generators of test and benchmark inputs.
-#include "test_data.h"
+#include "tests/tobrak/test_data.h"
 
 #include <string>
 

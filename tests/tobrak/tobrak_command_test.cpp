@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "test_data.h"
-#include "tool_fixture.h"
+#include "tests/tobrak/test_data.h"
+#include "tests/tobrak/tool_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Scratch directories and shell runs of the tobrak binary for the command tests.
-#include "tool_fixture.h"
+#include "tests/tobrak/tool_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "unpack_block.h"
+#include "tobrak/unpack_block.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "tests/viewer/viewer_fixture.h"
 #include <fstream>
 #include <sstream>
-#include "screen/video.h"
+#include "video/video.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 

@@ -1,7 +1,7 @@
 // Moving in and between entries: lines and pages, following, previous/next, going back, the see-also bar.
 #include "tests/viewer/viewer_fixture.h"
-#include "screen/video.h"
-#include "startup/popup_entry.h"
+#include "video/video.h"
+#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 

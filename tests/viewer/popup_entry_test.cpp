@@ -2,8 +2,8 @@
 #include "tests/viewer/viewer_fixture.h"
 #include "platform/machine.h"
 #include "runtime/heap.h"
-#include "screen/video.h"
-#include "startup/popup_entry.h"
+#include "video/video.h"
+#include "viewer/popup_entry.h"
 #include "viewer/viewer_state.h"
 
 namespace {

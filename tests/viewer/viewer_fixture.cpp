@@ -1,13 +1,13 @@
 // Test bench for the viewer: a simulated PC with a guide built from source, a drawn user screen and scripted keys.
 #include "tests/viewer/viewer_fixture.h"
 #include "guide/guide_file.h"
-#include "programs/ngbuild/guide_source.h"
+#include "guide/compiler/guide_source.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 

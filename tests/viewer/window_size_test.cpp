@@ -1,6 +1,6 @@
 // The window's placement and size: half screen away from the interrupted program's cursor, F9, Scroll Lock moves.
 #include "tests/viewer/viewer_fixture.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 

@@ -9,7 +9,7 @@
 #include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "tests/dosbox/programs/guest_io.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "runtime/console.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "tests/dosbox/programs/guest_io.h"
 
 namespace {

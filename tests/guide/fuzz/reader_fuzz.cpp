@@ -11,7 +11,7 @@
 #include "guide/guide_file.h"
 #include "guide/guide_menu.h"
 #include "platform/host/simulated_pc.h"
-#include "programs/ngdump/guide_dump.h"
+#include "guide/dump/guide_dump.h"
 #include "runtime/heap.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 #include "tests/screen/scene.h"
 

@@ -8,9 +8,9 @@
 #include "runtime/files.h"
 #include "runtime/heap.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "tests/viewer/dos/probe_start.h"
 #include "viewer/settings.h"
 

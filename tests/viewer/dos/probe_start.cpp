@@ -4,7 +4,7 @@
 #include "guide/guide_file.h"
 #include "runtime/console.h"
 #include "runtime/program.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 #include "viewer/settings.h"
 

@@ -1,5 +1,5 @@
 // Walking the DOS memory control block chain for a PSP with our marker and signature.
-#include "startup/resident_search.h"
+#include "kernel/resident_search.h"
 #include "platform/machine.h"
 #include "runtime/program.h"
 

@@ -1,7 +1,7 @@
 // Finding a resident copy of the program through the DOS memory chain, and asking it to leave.
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 
 // Written at offset 5Ch of a resident copy's PSP (bytes 54h 59h), followed by its signature at 5Eh and the far
 // address of its RemoteEntry at 73h.

@@ -1,5 +1,5 @@
 // Video adapter, mode, page and screen size detection; cursor shape and text mode setting.
-#include "screen/video.h"
+#include "video/video.h"
 
 VideoStateRecord VideoState;
 

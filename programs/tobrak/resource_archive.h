@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "archive_format.h"
-#include "replacement_file.h"
+#include "tobrak/archive_format.h"
+#include "programs/tobrak/replacement_file.h"
 
 namespace tobrak {
 

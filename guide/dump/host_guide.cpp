@@ -1,5 +1,5 @@
 // The guide's host file reached through a symbolic link in a temporary folder that the simulated PC sees as C:.
-#include "programs/ngdump/host_guide.h"
+#include "guide/dump/host_guide.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The three commands and the command line. Files are opened by the names as typed: on this host an
 // upper-cased path names another file. Messages show the archive and file names upper-cased.
-#include "commands.h"
+#include "programs/tobrak/commands.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fatal_error.h"
-#include "file_io.h"
-#include "pack_block.h"
-#include "resource_archive.h"
+#include "programs/tobrak/fatal_error.h"
+#include "programs/tobrak/file_io.h"
+#include "tobrak/pack_block.h"
+#include "programs/tobrak/resource_archive.h"
 
 namespace tobrak {
 namespace {

@@ -2,7 +2,7 @@
 // and picks up the word under its cursor for the lookup.
 #pragma once
 #include <stdint.h>
-#include "runtime/text.h"
+#include "platform/text.h"
 
 struct ScreenSave;
 

@@ -1,10 +1,10 @@
 // The popup entry: saves the interrupted program's screen and cursor, runs the viewer, and puts both back.
-#include "startup/popup_entry.h"
+#include "viewer/popup_entry.h"
 #include "viewer/viewer_state.h"
 #include "runtime/console.h"
 #include "screen/screen_save.h"
 #include "screen/strings.h"
-#include "screen/video.h"
+#include "video/video.h"
 #include "screen/window.h"
 
 TextOf<CursorWordLength> CursorWord;

@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 #include "platform/machine.h"
-#include "runtime/text.h"
+#include "platform/text.h"
 
 struct VideoStateRecord {
     uint8_t ActivePage;

@@ -2,6 +2,6 @@
 #pragma once
 #include <string>
 
-#include "runtime/text.h"
+#include "platform/text.h"
 
 void AppendJsonString(std::string& out, TextRef text);

@@ -1,5 +1,5 @@
 // Walks a guide from its menus (or its first record) along every link and writes what the reader returns as JSON.
-#include "programs/ngdump/guide_dump.h"
+#include "guide/dump/guide_dump.h"
 
 #include <cstring>
 #include <deque>
@@ -9,7 +9,7 @@
 #include "guide/entries.h"
 #include "guide/guide_file.h"
 #include "guide/guide_menu.h"
-#include "programs/ngdump/json_text.h"
+#include "guide/dump/json_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 // tobrak: lists resource archives and adds files to them, stored unchanged or packed.
-#include "commands.h"
+#include "programs/tobrak/commands.h"
 
 int main(int argc, char** argv) { return tobrak::RunTobrak(argc, argv); }

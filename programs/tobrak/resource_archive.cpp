@@ -1,12 +1,12 @@
 // Opening, listing and extending a resource archive; extensions are built beside it and swapped in.
-#include "resource_archive.h"
+#include "programs/tobrak/resource_archive.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fatal_error.h"
-#include "file_io.h"
+#include "programs/tobrak/fatal_error.h"
+#include "programs/tobrak/file_io.h"
 
 namespace tobrak {
 namespace {

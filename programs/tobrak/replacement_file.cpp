@@ -1,5 +1,5 @@
 // Building a file beside its target and renaming it into place, with its data on disk first.
-#include "replacement_file.h"
+#include "programs/tobrak/replacement_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "file_io.h"
+#include "programs/tobrak/file_io.h"
 
 namespace tobrak {
 namespace {

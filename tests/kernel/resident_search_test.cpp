@@ -4,7 +4,7 @@
 #include "kernel/resident_params.h"
 #include "platform/host/simulated_pc.h"
 #include "runtime/program.h"
-#include "startup/resident_search.h"
+#include "kernel/resident_search.h"
 
 namespace {
 

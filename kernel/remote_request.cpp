@@ -1,7 +1,7 @@
 // Asking a resident copy, found through its PSP, to carry out a request: a far call of its RemoteEntry.
 #include "kernel/kernel_block.h"
 #include "platform/machine.h"
-#include "startup/resident_search.h"
+#include "kernel/resident_search.h"
 
 namespace {
 enum : uint16_t { RemoteEntryPointerOffset = 0x73 };

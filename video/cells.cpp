@@ -1,5 +1,5 @@
 // Direct reads and writes of text cells in video memory, each access inside a retrace on a CGA.
-#include "screen/video.h"
+#include "video/video.h"
 
 namespace {
 

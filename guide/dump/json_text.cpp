@@ -1,5 +1,5 @@
 // Code page 437 to UTF-8 inside JSON string literals.
-#include "programs/ngdump/json_text.h"
+#include "guide/dump/json_text.h"
 
 #include <cstdint>
 #include <cstdio>

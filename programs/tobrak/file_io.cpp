@@ -1,5 +1,5 @@
 // Positional reads and writes that retry partial transfers and interrupted calls.
-#include "file_io.h"
+#include "programs/tobrak/file_io.h"
 
 #include <cerrno>
 #include <unistd.h>
