@@ -40,7 +40,8 @@ Activate:
         jmp RestoreInterruptedContext
 1:      testw $F_NothingSwapped, K(Flags)
         jnz 2f
-        call SwapIn
+        movb $1, %bl
+        call ExchangeImages
 2:      movb $0x2F, %ah
         int $0x21
         movw %bx, K(InterruptedDta)
@@ -86,7 +87,8 @@ PopDown:
         popw %ds
         testw $F_NothingSwapped, K(Flags)
         jnz RestoreInterruptedContext
-        call SwapOut
+        xorb %bl, %bl
+        call ExchangeImages
 RestoreInterruptedContext:
         movw K(InterruptedPsp), %bx
         movb $0x50, %ah

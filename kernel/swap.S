@@ -8,95 +8,69 @@
         .set ToMedium, 0
         .set FromMedium, 1
 
-/* SwapIn / SwapOut. On KernelStack, interrupts enabled. Slot 0 holds the program's image, slot 1 what the memory
-   held meanwhile. Return only on success; every failure ends in SwapFailure. Preserve all registers but flags. */
-        .globl SwapIn
-SwapIn:
+/* ExchangeImages. In: BL = the slot that receives the memory's contents, 1 to swap the program in, 0 to swap it
+   out; the other slot is then read into memory. On KernelStack, interrupts enabled. Slot 0 holds the program's
+   image, slot 1 what the memory held meanwhile. Disk transfers show their message on the top row. Return only on
+   success; every failure ends in SwapFailure. Preserve all registers but flags. */
+        .globl ExchangeImages
+ExchangeImages:
         pushal
         pushw %ds
         pushw %es
-        testw $F_SwapToDisk, K(Flags)
-        jnz 1f
-        testw $F_SwapToXms, K(Flags)
+        testw $(F_SwapToXms | F_SwapToEms), K(Flags)
         jnz 2f
-        testw $F_SwapToEms, K(Flags)
-        jnz 3f
-1:      call SaveTopRow
+        call SaveTopRow
+        movw $SwapOutMessage, %si
+        movw $SwapOutMessageLength, %cx
+        testb %bl, %bl
+        jz 1f
         movw $SwapInMessage, %si
         movw $SwapInMessageLength, %cx
-        call ShowSwapMessage
+1:      call ShowSwapMessage
         call OpenSwapFile
-        movl K(SwapLength), %ecx
-        call SeekSwapFile
-        movb $WriteFile, %ah
-        call DiskTransfer
-        xorl %ecx, %ecx
-        call SeekSwapFile
-        movb $ReadFile, %ah
-        call DiskTransfer
+2:      movb $ToMedium, %dl
+        call MoveImage
+        xorb $1, %bl
+        movb $FromMedium, %dl
+        call MoveImage
+        testw $(F_SwapToXms | F_SwapToEms), K(Flags)
+        jnz 3f
         call CloseSwapFile
         call RestoreTopRow
-        jmp SwapDone
-2:      movb $ToMedium, %dl
-        movl K(SwapLength), %ebx
-        call XmsTransfer
-        movb $FromMedium, %dl
-        xorl %ebx, %ebx
-        call XmsTransfer
-        jmp SwapDone
-3:      movb $ToMedium, %dl
-        movw K(EmsPagesPerImage), %bx
-        call EmsTransfer
-        movb $FromMedium, %dl
-        xorw %bx, %bx
-        call EmsTransfer
-SwapDone:
-        popw %es
+3:      popw %es
         popw %ds
         popal
         ret
 
-        .globl SwapOut
-SwapOut:
-        pushal
-        pushw %ds
-        pushw %es
-        testw $F_SwapToDisk, K(Flags)
-        jnz 1f
+/* MoveImage. In: DL = ToMedium or FromMedium, BL = slot (0 or 1). One image between memory and that slot of the
+   medium the flags name (the swap file, open, when neither XMS nor EMS). Preserves BX and DX; clobbers EAX, ECX,
+   SI, DI, BP, DS, ES. */
+MoveImage:
+        pushw %bx
+        pushw %dx
         testw $F_SwapToXms, K(Flags)
-        jnz 2f
+        jnz 1f
         testw $F_SwapToEms, K(Flags)
-        jnz 3f
-1:      call SaveTopRow
-        movw $SwapOutMessage, %si
-        movw $SwapOutMessageLength, %cx
-        call ShowSwapMessage
-        call OpenSwapFile
-        xorl %ecx, %ecx
-        call SeekSwapFile
+        jnz 2f
+        movzbl %bl, %ecx
+        imull K(SwapLength), %ecx
         movb $WriteFile, %ah
-        call DiskTransfer
-        movl K(SwapLength), %ecx
+        subb %dl, %ah                   /* ToMedium writes (40h), FromMedium reads (3Fh) */
+        pushw %ax
         call SeekSwapFile
-        movb $ReadFile, %ah
+        popw %ax
         call DiskTransfer
-        call CloseSwapFile
-        call RestoreTopRow
-        jmp SwapDone
-2:      movb $ToMedium, %dl
-        xorl %ebx, %ebx
+        jmp 3f
+1:      movzbl %bl, %ebx
+        imull K(SwapLength), %ebx
         call XmsTransfer
-        movb $FromMedium, %dl
-        movl K(SwapLength), %ebx
-        call XmsTransfer
-        jmp SwapDone
-3:      movb $ToMedium, %dl
-        xorw %bx, %bx
+        jmp 3f
+2:      movzbw %bl, %bx
+        imulw K(EmsPagesPerImage), %bx
         call EmsTransfer
-        movb $FromMedium, %dl
-        movw K(EmsPagesPerImage), %bx
-        call EmsTransfer
-        jmp SwapDone
+3:      popw %dx
+        popw %bx
+        ret
 
 /* KernelFirstImage (C++ call). The first image after the medium flags are set: nothing, XMS or EMS slot 0, or a
    new hidden swap file holding the image in both slots. Preserves the C++ registers; halts on failure. */
@@ -108,19 +82,13 @@ KernelFirstImage:
         cld
         testw $F_NothingSwapped, K(Flags)
         jnz 9f
-        testw $F_SwapToXms, K(Flags)
+        testw $(F_SwapToXms | F_SwapToEms), K(Flags)
         jz 1f
         movb $ToMedium, %dl
-        xorl %ebx, %ebx
-        call XmsTransfer
+        xorb %bl, %bl
+        call MoveImage
         jmp 9f
-1:      testw $F_SwapToEms, K(Flags)
-        jz 2f
-        movb $ToMedium, %dl
-        xorw %bx, %bx
-        call EmsTransfer
-        jmp 9f
-2:      pushw %cs
+1:      pushw %cs
         popw %ds
         movb $0x3C, %ah
         movw $0x06, %cx
