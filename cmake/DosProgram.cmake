@@ -38,6 +38,9 @@ set(DOS_COMPILE_FLAGS
   -fno-threadsafe-statics -fno-use-cxa-atexit -fno-builtin -fno-tree-loop-distribute-patterns -ffunction-sections
   -fdata-sections -malign-data=abi -fno-delete-null-pointer-checks --param=min-pagesize=0 -mpreferred-stack-boundary=2
   -Wall -Wextra -DQUORVA_DOS=1 -I${DOS_SOURCE_ROOT})
+if(QUORVA_WERROR)
+  list(APPEND DOS_COMPILE_FLAGS -Werror)
+endif()
 # The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
 set(DOS_BASE_SOURCES
   ${DOS_SOURCE_ROOT}/platform/dos/start.S
