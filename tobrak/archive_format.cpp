@@ -58,8 +58,22 @@ DirectoryEntry MakeEntry(const std::string& name, uint8_t flag, uint32_t positio
 }
 
 bool DirectoryFits(const ArchiveHeader& header, uint64_t fileSize) {
-  uint64_t end = uint64_t(header.directoryOffset) + uint64_t(header.entryCount) * kEntrySize;
-  return header.directoryOffset >= kHeaderSize && end <= fileSize;
+  return header.directoryOffset >= kHeaderSize && DirectoryEnd(header) <= fileSize;
+}
+
+uint64_t DirectoryEnd(const ArchiveHeader& header) {
+  return uint64_t(header.directoryOffset) + uint64_t(header.entryCount) * kEntrySize;
+}
+
+bool EntryFits(const ArchiveHeader& header, const DirectoryEntry& entry) {
+  return entry.position >= kHeaderSize && uint64_t(entry.position) + entry.length <= header.directoryOffset;
+}
+
+bool IsPadding(const uint8_t* bytes, uint64_t size) {
+  if (size > kPaddingLimit) return false;
+  for (uint64_t i = 0; i < size; ++i)
+    if (bytes[i] != 0 && bytes[i] != 0x1A) return false;
+  return true;
 }
 
 }  // namespace tobrak

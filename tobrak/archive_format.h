@@ -43,6 +43,17 @@ DirectoryEntry MakeEntry(const std::string& name, uint8_t flag, uint32_t positio
 // True when the header's data region and directory both lie inside a file of the given size.
 bool DirectoryFits(const ArchiveHeader& header, uint64_t fileSize);
 
+// Where the directory ends: the archive's own bytes end there, whatever the file's size.
+uint64_t DirectoryEnd(const ArchiveHeader& header);
+
+// True when the entry's block lies inside the data area, between the header and the directory.
+bool EntryFits(const ArchiveHeader& header, const DirectoryEntry& entry);
+
+// A DOS copy may pad a file to its next 128-byte record, with 1Ah or with zeros: bytes after the directory
+// that look like that are accepted; any others mean the directory does not describe the whole file.
+constexpr uint32_t kPaddingLimit = 128;
+bool IsPadding(const uint8_t* bytes, uint64_t size);
+
 }  // namespace tobrak
 
 #endif

@@ -1,4 +1,4 @@
-// Reading archives: header and directory checked against the file's size, entries read and unpacked.
+// Reading archives: header, directory and every entry checked against the file, entries read and unpacked.
 #include "tobrak/archive_reader.h"
 
 #include <new>
@@ -28,30 +28,35 @@ ArchiveStatus ArchiveReader::Open(const std::string& path) {
   Close();
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return ArchiveStatus::kCannotOpen;
+  ArchiveStatus status = ReadDirectory();
+  if (status != ArchiveStatus::kOk) Close();
+  return status;
+}
+
+ArchiveStatus ArchiveReader::ReadDirectory() {
   uint8_t raw[kHeaderSize] = {};
   size_t got = std::fread(raw, 1, kHeaderSize, file_);
   ArchiveHeader header = DecodeHeader(raw);
-  ArchiveStatus status = ArchiveStatus::kOk;
-  if (got < 4 || header.magic != kArchiveMagic) status = ArchiveStatus::kNotArchive;
-  long size = -1;
-  if (status == ArchiveStatus::kOk && std::fseek(file_, 0, SEEK_END) == 0) size = std::ftell(file_);
-  if (status == ArchiveStatus::kOk && size < 0) status = ArchiveStatus::kReadFailed;
-  if (status == ArchiveStatus::kOk && (got < kHeaderSize || !DirectoryFits(header, uint64_t(size))))
-    status = ArchiveStatus::kDamaged;
-  if (status != ArchiveStatus::kOk) {
-    Close();
-    return status;
-  }
+  if (got < 4 || header.magic != kArchiveMagic) return ArchiveStatus::kNotArchive;
+  if (std::fseek(file_, 0, SEEK_END) != 0) return ArchiveStatus::kReadFailed;
+  long size = std::ftell(file_);
+  if (size < 0) return ArchiveStatus::kReadFailed;
+  if (got < kHeaderSize || !DirectoryFits(header, uint64_t(size))) return ArchiveStatus::kDamaged;
+  uint64_t tailSize = uint64_t(size) - DirectoryEnd(header);
+  uint8_t tail[kPaddingLimit];
+  if (tailSize > kPaddingLimit) return ArchiveStatus::kDamaged;
+  if (tailSize != 0 && !ReadAt(file_, DirectoryEnd(header), tail, size_t(tailSize))) return ArchiveStatus::kReadFailed;
+  if (!IsPadding(tail, tailSize)) return ArchiveStatus::kDamaged;
   try {
     std::vector<uint8_t> directory(size_t(header.entryCount) * kEntrySize);
-    if (!directory.empty() && !ReadAt(file_, header.directoryOffset, directory.data(), directory.size())) {
-      Close();
+    if (!directory.empty() && !ReadAt(file_, header.directoryOffset, directory.data(), directory.size()))
       return ArchiveStatus::kReadFailed;
-    }
     entries_.reserve(header.entryCount);
-    for (uint32_t i = 0; i < header.entryCount; ++i) entries_.push_back(DecodeEntry(&directory[i * kEntrySize]));
+    for (uint32_t i = 0; i < header.entryCount; ++i) {
+      entries_.push_back(DecodeEntry(&directory[i * kEntrySize]));
+      if (!EntryFits(header, entries_.back())) return ArchiveStatus::kDamaged;
+    }
   } catch (const std::bad_alloc&) {
-    Close();
     return ArchiveStatus::kNoMemory;
   }
   header_ = header;
@@ -67,8 +72,6 @@ long ArchiveReader::Find(const std::string& name) const {
 ArchiveStatus ArchiveReader::ReadEntry(size_t index, std::vector<uint8_t>* bytes) const {
   if (file_ == nullptr || index >= entries_.size()) return ArchiveStatus::kNoSuchEntry;
   const DirectoryEntry& entry = entries_[index];
-  if (entry.position < kHeaderSize || uint64_t(entry.position) + entry.length > header_.directoryOffset)
-    return ArchiveStatus::kDamaged;
   try {
     bytes->assign(entry.length, 0);
   } catch (const std::bad_alloc&) {

@@ -15,7 +15,8 @@ enum class ArchiveStatus {
   kOk,
   kCannotOpen,    // the file cannot be opened for reading
   kNotArchive,    // it does not begin with "RES0"
-  kDamaged,       // header, directory, an entry or a packed block does not fit the file
+  kDamaged,       // header, directory, an entry or a packed block does not fit the file, or bytes other
+                  // than padding follow the directory
   kReadFailed,    // the file could not be read
   kNoSuchEntry,   // index past the directory, or no entry of that name
   kNoMemory,
@@ -28,7 +29,8 @@ class ArchiveReader {
   ArchiveReader& operator=(const ArchiveReader&) = delete;
   ~ArchiveReader();
 
-  // Opens the archive at path and reads its header and directory.
+  // Opens the archive at path and reads its header and directory; an archive whose directory does not
+  // describe the file (an entry outside the data area, bytes after the directory) is refused as damaged.
   ArchiveStatus Open(const std::string& path);
   void Close();
 
@@ -45,6 +47,8 @@ class ArchiveReader {
   ArchiveStatus ReadResource(size_t index, std::vector<uint8_t>* data) const;
 
  private:
+  ArchiveStatus ReadDirectory();
+
   std::FILE* file_ = nullptr;
   ArchiveHeader header_;
   std::vector<DirectoryEntry> entries_;

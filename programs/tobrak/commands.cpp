@@ -24,9 +24,9 @@ struct DataFile {
 
 // Opens the archive and reads the whole file to add. An unreadable data file leaves the archive as it was.
 DataFile LoadDataFile(ResourceArchive& archive, const std::string& archivePath, const std::string& path) {
-  archive.OpenArchive(archivePath, UpperCase(archivePath));
+  archive.OpenArchive(archivePath, UpperCase(archivePath), ArchiveUse::kExtend);
   std::printf("Loading: %s\n", UpperCase(path).c_str());
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not wait for a writer
   if (fd < 0) {
     archive.WriteDirectory();
     throw FatalError("Cannot open data file!");
@@ -34,7 +34,7 @@ DataFile LoadDataFile(ResourceArchive& archive, const std::string& archivePath, 
   off_t end = lseek(fd, 0, SEEK_END);
   DataFile data;
   const char* failure = nullptr;
-  if (end < 0) {
+  if (end < 0 || !IsRegularFile(fd)) {
     failure = "Cannot read data file!";
   } else if (uint64_t(end) > UINT32_MAX) {
     failure = "Resource file too large!";
@@ -60,7 +60,7 @@ std::string UpperCase(const std::string& text) {
 
 void ListArchive(const std::string& archivePath) {
   ResourceArchive archive;
-  archive.OpenArchive(archivePath, UpperCase(archivePath));
+  archive.OpenArchive(archivePath, UpperCase(archivePath), ArchiveUse::kList);
   archive.ListArchive(stdout);
   archive.Close();
 }

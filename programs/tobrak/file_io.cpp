@@ -2,6 +2,7 @@
 #include "programs/tobrak/file_io.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tobrak {
@@ -39,6 +40,11 @@ bool WriteExactly(int fd, uint64_t offset, const void* buffer, size_t size) {
     done += size_t(put);
   }
   return true;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace tobrak

@@ -14,6 +14,9 @@ long long ReadUpTo(int fd, uint64_t offset, void* buffer, size_t size);
 bool ReadExactly(int fd, uint64_t offset, void* buffer, size_t size);
 bool WriteExactly(int fd, uint64_t offset, const void* buffer, size_t size);
 
+// True when fd is an ordinary file, not a directory, device, pipe or socket.
+bool IsRegularFile(int fd);
+
 }  // namespace tobrak
 
 #endif

@@ -1,4 +1,4 @@
-// Opening, listing and extending a resource archive; extensions are built beside it and swapped in.
+// Opening, checking, listing and extending a resource archive; extensions are built beside it and swapped in.
 #include "programs/tobrak/resource_archive.h"
 
 #include <fcntl.h>
@@ -37,7 +37,7 @@ void ResourceArchive::Close() {
   fd_ = -1;
 }
 
-void ResourceArchive::OpenArchive(const std::string& path, const std::string& shownName) {
+void ResourceArchive::OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use) {
   path_ = path;
   fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd_ < 0) {
@@ -58,6 +58,13 @@ void ResourceArchive::OpenArchive(const std::string& path, const std::string& sh
   if (fstat(fd_, &status) != 0) throw FatalError("Cannot read resource file!");
   if (got < kHeaderSize || !DirectoryFits(header_, uint64_t(status.st_size)))
     throw FatalError("Damaged resource file!");
+  ReadDirectoryRecords();
+  damaged_ = !TailIsPadding(uint64_t(status.st_size));
+  for (const DirectoryEntry& entry : directory_) damaged_ = damaged_ || !EntryFits(header_, entry);
+  if (damaged_ && use == ArchiveUse::kExtend) throw FatalError("Damaged resource file!");
+}
+
+void ResourceArchive::ReadDirectoryRecords() {
   if (header_.entryCount == 0) return;
   std::vector<uint8_t> directory(size_t(header_.entryCount) * kEntrySize);
   if (!ReadExactly(fd_, header_.directoryOffset, directory.data(), directory.size()))
@@ -66,10 +73,20 @@ void ResourceArchive::OpenArchive(const std::string& path, const std::string& sh
   for (uint32_t i = 0; i < header_.entryCount; ++i) directory_.push_back(DecodeEntry(&directory[i * kEntrySize]));
 }
 
+bool ResourceArchive::TailIsPadding(uint64_t fileSize) const {
+  uint64_t tailSize = fileSize - DirectoryEnd(header_);
+  uint8_t tail[kPaddingLimit];
+  if (tailSize > kPaddingLimit) return false;
+  if (!ReadExactly(fd_, DirectoryEnd(header_), tail, size_t(tailSize))) throw FatalError("Cannot read resource file!");
+  return IsPadding(tail, tailSize);
+}
+
 void ResourceArchive::ListArchive(std::FILE* out) const {
   for (const DirectoryEntry& entry : directory_)
-    std::fprintf(out, "N:%s POS:%08X LEN:%08X F:%02X\n", entry.name, unsigned(entry.position),
-                 unsigned(entry.length), unsigned(entry.flag));
+    if (EntryFits(header_, entry))
+      std::fprintf(out, "N:%s POS:%08X LEN:%08X F:%02X\n", entry.name, unsigned(entry.position),
+                   unsigned(entry.length), unsigned(entry.flag));
+  if (damaged_) throw FatalError("Damaged resource file!");
 }
 
 void ResourceArchive::AddEntry(const uint8_t* block, uint64_t length, uint8_t flag, const std::string& name) {

@@ -12,6 +12,10 @@
 
 namespace tobrak {
 
+// What the command will do with the archive: a listing shows the sound part of a damaged archive before it
+// fails; an add refuses a damaged archive before it reads anything else.
+enum class ArchiveUse { kList, kExtend };
+
 class ResourceArchive {
  public:
   ResourceArchive() = default;
@@ -20,10 +24,12 @@ class ResourceArchive {
   ~ResourceArchive();
 
   // Opens the archive at path, creating an empty one if it cannot be opened; shownName is the name the
-  // messages print. Throws FatalError.
-  void OpenArchive(const std::string& path, const std::string& shownName);
+  // messages print. Throws FatalError; for kExtend also when the directory does not describe the file: an
+  // entry outside the data area, or bytes other than padding after the directory, which an add would drop.
+  void OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use);
 
-  // Prints one line per entry, in directory order.
+  // Prints one line per entry that lies inside the data area, in directory order, then throws FatalError
+  // if the archive is damaged.
   void ListArchive(std::FILE* out) const;
 
   // Starts the new archive: the old data blocks followed by this block. The archive itself changes only
@@ -37,10 +43,15 @@ class ResourceArchive {
   void Close();
 
  private:
+  void ReadDirectoryRecords();
+  // True when the bytes after the directory, if any, are a DOS copy's padding.
+  bool TailIsPadding(uint64_t fileSize) const;
+
   int fd_ = -1;
   std::string path_;
   ArchiveHeader header_;
   std::vector<DirectoryEntry> directory_;
+  bool damaged_ = false;
   ReplacementFile replacement_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tobrak/archive_reader.h"
+#include "tests/tobrak/damaged_archives.h"
 #include "tests/tobrak/test_data.h"
 #include "tests/tobrak/tool_fixture.h"
 
@@ -65,30 +66,42 @@ TEST_F(ArchiveReaderTest, RefusesFilesThatAreNoArchives) {
   EXPECT_TRUE(reader.Entries().empty());
 }
 
+// The reader trusts a directory only when it describes the whole file, as tobrak does before an add.
+TEST_F(ArchiveReaderTest, RefusesADirectoryThatDoesNotMatchTheFile) {
+  for (const tobrak_test::ArchiveCase& c : tobrak_test::ArchiveCases()) {
+    WriteFile("case.res", c.bytes);
+    ArchiveReader reader;
+    ArchiveStatus status = reader.Open(PathOf("case.res"));
+    EXPECT_EQ(status, c.damaged ? ArchiveStatus::kDamaged : ArchiveStatus::kOk) << c.what;
+    if (c.damaged) {
+      EXPECT_TRUE(reader.Entries().empty()) << c.what;
+      Bytes data;
+      EXPECT_EQ(reader.ReadEntry(0, &data), ArchiveStatus::kNoSuchEntry) << c.what;
+      continue;
+    }
+    ASSERT_EQ(reader.Entries().size(), 3u) << c.what;
+    for (size_t i = 0; i < 3; ++i) {
+      Bytes data;
+      ASSERT_EQ(reader.ReadResource(i, &data), ArchiveStatus::kOk) << c.what;
+      const tobrak::DirectoryEntry& entry = reader.Entries()[i];
+      EXPECT_EQ(data, Bytes(c.bytes.begin() + entry.position, c.bytes.begin() + entry.position + entry.length));
+    }
+  }
+}
+
 TEST_F(ArchiveReaderTest, RefusesDamagedEntries) {
   Build({{"one", tobrak_test::Text(100, 1)}, {"two", tobrak_test::Text(2000, 2)}}, "-pak");
   Bytes archive = ReadFile("a.res");
   uint32_t directoryOffset = uint32_t(archive[4] | archive[5] << 8 | archive[6] << 16 | archive[7] << 24);
-  struct Damage {
-    const char* what;
-    size_t offset;  // from the directory
-    uint8_t value;
-  };
-  std::vector<Damage> damages = {
-      {"position past the data", 24 + 1, 0x7F},
-      {"length past the data", 32 + 28 + 1, 0x40},
-      {"unknown flag", 23, 2},
-  };
-  for (const Damage& damage : damages) {
+  {
     Bytes broken = archive;
-    broken[directoryOffset + damage.offset] = damage.value;
+    broken[directoryOffset + 23] = 2;  // a flag that is neither stored nor packed
     WriteFile("broken.res", broken);
     ArchiveReader reader;
-    ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk) << damage.what;
+    ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk);
     Bytes data;
-    size_t index = damage.offset / 32;
-    EXPECT_EQ(reader.ReadResource(index, &data), ArchiveStatus::kDamaged) << damage.what;
-    EXPECT_EQ(reader.ReadResource(1 - index, &data), ArchiveStatus::kOk) << damage.what;
+    EXPECT_EQ(reader.ReadResource(0, &data), ArchiveStatus::kDamaged);
+    EXPECT_EQ(reader.ReadResource(1, &data), ArchiveStatus::kOk);
   }
   // A packed stream cut short: the second entry's packedLength no longer fits its entry.
   Bytes broken = archive;

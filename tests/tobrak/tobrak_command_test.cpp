@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tests/tobrak/damaged_archives.h"
 #include "tests/tobrak/test_data.h"
 #include "tests/tobrak/tool_fixture.h"
 
@@ -139,6 +140,66 @@ TEST_F(TobrakCommand, FailuresGiveTheirMessagesAndExitCodes) {
     EXPECT_FALSE(Exists("b.res")) << c.what;
     EXPECT_EQ(Files().size(), c.archive.empty() ? 1u : 2u) << c.what;
   }
+}
+
+// A listing shows the entries inside the data area and fails when the directory does not describe the whole
+// file; an add then refuses before it reads the data file, so nothing the directory misses is dropped.
+TEST_F(TobrakCommand, ADirectoryThatDoesNotMatchTheFileIsNeverTrusted) {
+  WriteFile("data", {1, 2, 3});
+  const std::string damaged = "fatal error: Damaged resource file!\n";
+  for (const tobrak_test::ArchiveCase& c : tobrak_test::ArchiveCases()) {
+    WriteFile("a.res", c.bytes);
+    RunResult listing = Run({"-see", "a.res"});
+    EXPECT_EQ(listing.exitCode, c.damaged ? 1 : 0) << c.what;
+    EXPECT_EQ(listing.out, c.soundListing) << c.what;
+    EXPECT_EQ(listing.err, c.damaged ? damaged : "") << c.what;
+    EXPECT_EQ(ReadFile("a.res"), c.bytes) << c.what;
+    for (const char* command : {"-add", "-pak"}) {
+      WriteFile("a.res", c.bytes);
+      RunResult add = Run({command, "a.res", "new", "data"});
+      EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "data"})) << c.what;
+      if (c.damaged) {
+        EXPECT_EQ(add.exitCode, 1) << c.what << command;
+        EXPECT_EQ(add.out, "") << c.what << command;
+        EXPECT_EQ(add.err, damaged) << c.what << command;
+        EXPECT_EQ(ReadFile("a.res"), c.bytes) << c.what << command;
+        continue;
+      }
+      // Padding goes; every entry stays where it was and the new one follows the data.
+      EXPECT_EQ(add.exitCode, 0) << c.what << command;
+      Bytes added = ReadFile("a.res");
+      ASSERT_GE(added.size(), c.dataEnd) << c.what;
+      EXPECT_EQ(Bytes(added.begin() + 12, added.begin() + c.dataEnd), Bytes(c.bytes.begin() + 12, c.bytes.begin() + c.dataEnd))
+          << c.what << command;
+      bool packed = command == std::string("-pak");
+      RunResult after = Run({"-see", "a.res"});
+      EXPECT_EQ(after.exitCode, 0) << c.what << command;
+      EXPECT_EQ(after.out, c.soundListing + (packed ? "N:new POS:000000A2 LEN:0000000D F:01\n"
+                                                    : "N:new POS:000000A2 LEN:00000003 F:00\n"))
+          << c.what << command;
+      EXPECT_EQ(added.size(), c.dataEnd + (packed ? 13 : 3) + 4 * 32u) << c.what << command;
+    }
+  }
+}
+
+// The file to add must be an ordinary file: a directory, a device or a pipe is refused before the archive changes.
+TEST_F(TobrakCommand, ADataFileThatIsNoOrdinaryFileCannotBeRead) {
+  ASSERT_EQ(mkdir(PathOf("folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(PathOf("pipe").c_str(), 0644), 0);
+  WriteFile("data", {1, 2, 3});
+  ASSERT_EQ(Run({"-add", "a.res", "one", "data"}).exitCode, 0);
+  Bytes before = ReadFile("a.res");
+  for (const std::string& file : {std::string("folder"), std::string("pipe"), std::string("/dev/null")}) {
+    for (const char* command : {"-add", "-pak"}) {
+      RunResult result = Run({command, "a.res", "two", file});
+      std::string shown = file == "/dev/null" ? "/DEV/NULL" : file == "pipe" ? "PIPE" : "FOLDER";
+      EXPECT_EQ(result.exitCode, 1) << file << command;
+      EXPECT_EQ(result.out, "Loading: " + shown + "\n") << file << command;
+      EXPECT_EQ(result.err, "fatal error: Cannot read data file!\n") << file << command;
+      EXPECT_EQ(ReadFile("a.res"), before) << file << command;
+    }
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "data", "folder", "pipe"}));
 }
 
 TEST_F(TobrakCommand, ADataFileMissingLeavesANewArchiveEmpty) {
