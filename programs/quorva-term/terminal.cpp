@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 #include "platform/host/simulated_pc.h"
-#include "programs/quorva-term/cp437.h"
+#include "guide/dump/cp437.h"
 #include "programs/quorva-term/key_map.h"
 
 namespace {

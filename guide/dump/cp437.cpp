@@ -1,5 +1,5 @@
 // Code page 437 as Unicode: the glyph table of the PC's text mode.
-#include "programs/quorva-term/cp437.h"
+#include "guide/dump/cp437.h"
 
 namespace {
 
@@ -27,4 +27,17 @@ char32_t Cp437ToUnicode(uint8_t code) {
     if (code == 0x7F) return 0x2302;
     if (code < 0x80) return code;
     return HighGlyphs[code - 0x80];
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | c >> 6);
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | c >> 12);
+        out += char(0x80 | (c >> 6 & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }
