@@ -2,6 +2,7 @@
 #include "viewer/viewer_state.h"
 #include "viewer/settings.h"
 #include "guide/entries.h"
+#include "guide/line_codes.h"
 #include "video/video.h"
 #include "screen/window.h"
 
@@ -23,14 +24,6 @@ void SetLineAttr(uint8_t attribute) {
     uint8_t row = WindowRowOf(ViewerState.selectedLine);
     if (row == 0) return;
     PutAttr(VideoState.Screen, VideoState.Columns, 2, ScreenRow(row), attribute, TextColumns);
-}
-
-uint8_t HexDigit(uint8_t c, bool& isDigit) {
-    isDigit = true;
-    if (c >= '0' && c <= '9') return uint8_t(c - '0');
-    if (c >= 'A' && c <= 'F') return uint8_t(c - 'A' + 10);
-    isDigit = false;
-    return 0;
 }
 
 // The line as character-attribute cells of the 78 text columns.
@@ -68,13 +61,8 @@ private:
 
     // Two characters after A or C: the first sets the value when it is a digit, the second is added to it.
     uint8_t CodeValue() {
-        bool isDigit;
-        uint8_t d = HexDigit(Take(), isDigit);
-        if (isDigit) value_ = d;
-        value_ = uint8_t(value_ * 16);
-        d = HexDigit(Take(), isDigit);
-        if (isDigit) value_ = uint8_t(value_ + d);
-        return value_;
+        uint8_t first = Take();
+        return TwoDigitCode(first, Take(), value_);
     }
 
     void Toggle(uint8_t attribute, uint8_t normal) { attr_ = attr_ == attribute ? normal : attribute; }

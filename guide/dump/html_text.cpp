@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "guide/dump/cp437.h"
+#include "guide/line_codes.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ void AppendGlyph(std::string& out, uint8_t c) {
     else if (c == '>') out += "&gt;";
     else if (c == '"') out += "&quot;";
     else AppendUtf8(out, Cp437ToUnicode(c));
-}
-
-uint8_t HexDigit(uint8_t c, bool& isDigit) {
-    isDigit = true;
-    if (c >= '0' && c <= '9') return uint8_t(c - '0');
-    if (c >= 'A' && c <= 'F') return uint8_t(c - 'A' + 10);
-    isDigit = false;
-    return 0;
 }
 
 // The line's tokens as the viewer reads them (bytes missing at the end count as 0; the value of A and C codes
@@ -62,13 +55,8 @@ private:
     void Toggle(uint8_t attribute) { attr_ = attr_ == attribute ? uint8_t(NormalAttr) : attribute; }
 
     uint8_t CodeValue() {
-        bool isDigit;
-        uint8_t d = HexDigit(Take(), isDigit);
-        if (isDigit) value_ = d;
-        value_ = uint8_t(value_ * 16);
-        d = HexDigit(Take(), isDigit);
-        if (isDigit) value_ = uint8_t(value_ + d);
-        return value_;
+        uint8_t first = Take();
+        return TwoDigitCode(first, Take(), value_);
     }
 
     void DisplayCode() {
