@@ -17,6 +17,18 @@ FarPointer DosPointer(uint8_t function) {
 
 FarPointer Routine(void (*routine)()) { return CodeAddress(reinterpret_cast<const void*>(routine)); }
 
+// The environment block is read only while the program starts: resident, it would be conventional memory held for
+// nothing. The PSP then names none, so removal has none to free.
+void GiveBackEnvironment(uint16_t psp) {
+    enum : uint16_t { EnvironmentOffset = 0x2C };
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x49;
+    r.es = FarReadWord(MakeFar(psp, EnvironmentOffset));
+    Interrupt(0x21, r);
+    FarWriteWord(MakeFar(psp, EnvironmentOffset), 0);
+}
+
 }  // namespace
 
 __attribute__((section(".boundary"), noinline)) void GoResident() {
@@ -63,6 +75,7 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
 
     FarCopy(KernelField(KernelBlock.VectorSnapshot), MakeFar(0, 0), sizeof KernelBlock.VectorSnapshot);
 
+    GiveBackEnvironment(psp);
     FarPointer start;
     CopyFromFar(&start, KernelField(&KernelBlock.SwapStart), 4);
     Registers r;

@@ -1,4 +1,4 @@
-// KernelBlock with its constants (messages, hook table, device name) and the removal check list; first in the kernel.
+// KernelBlock with its constants (messages, hook table, device name); first in the kernel.
 #include "kernel/kernel_asm.h"
         .code16
         .section .kernel, "ax", @progbits
@@ -43,11 +43,3 @@ KernelBlockEnd:
         .if KernelBlockEnd - KernelBlock - KB_Size
         .error "KernelBlock size differs from its layout"
         .endif
-
-        /* Vector table words compared before removal: offset and segment of each hooked vector. */
-        .globl CheckList
-CheckList:
-        .word 0x20, 0x22, 0x24, 0x26, 0x4C, 0x4E, 0x58, 0x5A, 0x94, 0x96, 0x98, 0x9A, 0xA0, 0xA2
-CheckListEnd:
-        .globl CheckListCount
-        .set CheckListCount, (CheckListEnd - CheckList) / 2

@@ -41,7 +41,6 @@ struct KernelBlockRecord {
     FarPointer OwnDta;
     uint16_t InterruptedPsp;
     uint8_t SavedBreak;
-    char SwapFileName[80];
     uint16_t SwapHandle;
     uint16_t MemHandle;
     uint32_t Remaining;
@@ -67,7 +66,6 @@ static_assert(offsetof(KernelBlockRecord, Flags) == KB_Flags, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, ProgramStack) == KB_ProgramStack, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, InDosPtr) == KB_InDosPtr, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SavedBreak) == KB_SavedBreak, "kernel layout");
-static_assert(offsetof(KernelBlockRecord, SwapFileName) == KB_SwapFileName, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapHandle) == KB_SwapHandle, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapStart) == KB_SwapStart, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, XmsMove) == KB_XmsMove, "kernel layout");

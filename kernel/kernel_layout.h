@@ -15,26 +15,29 @@
 #define KB_OwnDta 30
 #define KB_InterruptedPsp 34
 #define KB_SavedBreak 36
-#define KB_SwapFileName 37
-#define KB_SwapHandle 117
-#define KB_MemHandle 119
-#define KB_Remaining 121
-#define KB_SwapLength 125
-#define KB_SwapStart 129
-#define KB_XmsMove 133
-#define KB_XmsEntry 149
-#define KB_EmsFrame 153
-#define KB_EmsPagesPerImage 155
-#define KB_VectorSnapshot 157
-#define KB_KernelStack 1181
-#define KB_KernelStackEnd 1565
-#define KB_ScreenColumns 1565
-#define KB_ScreenSegment 1566
-#define KB_SavedTopRow 1568
-#define KB_Messages 1728
-#define KB_HookTable 1797
-#define KB_TerminateAddress 1847 /* where DOS returns when the program terminates (kept resident) */
-#define KB_Size 1851
+#define KB_SwapHandle 37
+#define KB_MemHandle 39
+#define KB_Remaining 41
+#define KB_SwapLength 45
+#define KB_SwapStart 49
+#define KB_XmsMove 53
+#define KB_XmsEntry 69
+#define KB_EmsFrame 73
+#define KB_EmsPagesPerImage 75
+#define KB_VectorSnapshot 77
+#define KB_KernelStack 1101
+#define KB_KernelStackEnd 1485
+#define KB_ScreenColumns 1485
+#define KB_ScreenSegment 1486
+#define KB_SavedTopRow 1488
+#define KB_Messages 1648
+#define KB_HookTable 1717
+#define KB_TerminateAddress 1767 /* where DOS returns when the program terminates (kept resident) */
+#define KB_Size 1771
+
+/* The swap file's ASCIIZ path lives in the kernel's PSP, in the second half of the command tail, which DOS no
+   longer needs once the program runs (the first half stays free for a find-first record in the default DTA). */
+#define PSP_SwapFileName 0xB0
 
 #define SwapInMessageLength 14
 #define SwapOutMessageLength 15

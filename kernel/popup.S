@@ -166,11 +166,6 @@ CheckVideoMode:
         popw %ax
         ret
 
-        .globl KernelCheckVideoMode
-KernelCheckVideoMode:
-        call CheckVideoMode
-        retl
-
 /* Buzz. Ten pulses of the speaker driven directly through port 61h; leaves the speaker off. Preserves all
    registers but the flags. */
         .globl Buzz

@@ -36,7 +36,7 @@ void PassParameters(const ResidentParamsRecord& params) {
 
     char name[80];
     TextToAsciiz(params.SwapFileName, name);
-    WriteKernel(KernelBlock.SwapFileName, name, uint16_t(params.SwapFileName.length + 1));
+    CopyToFar(MakeFar(psp, PSP_SwapFileName), name, uint16_t(params.SwapFileName.length + 1));
     int32_t length = params.SwapLength;
     WriteKernel(&KernelBlock.SwapLength, &length, 4);
     FarPointer popup = params.PopupProc;

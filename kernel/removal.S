@@ -3,8 +3,9 @@
         .code16
         .section .kernel, "ax", @progbits
 
-/* CanRemove. Out: AX = 0 when every word of CheckList in the live vector table equals VectorSnapshot's (then
-   RemovalApproved is set), else the offset of the first word that differs. Preserves all other registers. */
+/* CanRemove. Out: AX = 0 when both words of every hooked vector in the live vector table equal VectorSnapshot's
+   (then RemovalApproved is set), else the offset of the first word that differs, in the hook table's order.
+   Preserves all other registers. */
         .globl CanRemove
 CanRemove:
         pushw %bx
@@ -13,28 +14,26 @@ CanRemove:
         pushw %ds
         xorw %ax, %ax
         movw %ax, %ds
-        movw $CheckList, %si
-        movw $CheckListCount, %cx
-1:      movw %cs:(%si), %bx
-        movw (%bx), %ax
+        movw $KernelBlock + KB_HookTable, %si
+1:      movzbw %cs:(%si), %bx
+        shlw $2, %bx                    /* the vector's offset in the table; 0 ends the hook table */
+        jz 3f
+        movw $2, %cx
+2:      movw (%bx), %ax
         cmpw %cs:KernelBlock + KB_VectorSnapshot(%bx), %ax
-        jne 2f
-        addw $2, %si
-        loop 1b
-        orw $F_RemovalApproved, K(Flags)
-        xorw %bx, %bx
-2:      movw %bx, %ax
+        jne 4f
+        incw %bx
+        incw %bx
+        loop 2b
+        addw $HookEntrySize, %si
+        jmp 1b
+3:      orw $F_RemovalApproved, K(Flags)
+4:      movw %bx, %ax
         popw %ds
         popw %si
         popw %cx
         popw %bx
         ret
-
-        .globl KernelCanRemove
-KernelCanRemove:
-        call CanRemove
-        movzwl %ax, %eax
-        retl
 
 /* RemoteEntry. Far call from another copy of the program: one word argument (the request code) removed on return,
    result in DX:AX. Code 1: CanRemove, then RemoveResident; AX = CanRemove's result. Other codes: DX:AX = 0.
@@ -53,9 +52,9 @@ RemoteEntry:
         popw %bp
         lret $2
 
-/* RemoveResident. Only when RemovalApproved is set: the hooked vectors back, the PSP and environment blocks freed,
-   the swap medium released (XMS block, EMS pages, or the swap file deleted). Results are not examined.
-   Preserves all registers but the flags. */
+/* RemoveResident. Only when RemovalApproved is set: the hooked vectors back, the swap medium released (XMS block,
+   EMS pages, or the swap file deleted), then the PSP block freed (the environment went back when going resident).
+   Results are not examined. Preserves all registers but the flags. */
         .globl RemoveResident
 RemoveResident:
         testw $F_RemovalApproved, K(Flags)
@@ -68,21 +67,12 @@ RemoveResident:
 2:      movb %cs:(%si), %al
         testb %al, %al
         jz 3f
-        pushw %ds
         ldsw %cs:1(%si), %dx
         movb $0x25, %ah
         int $0x21
-        popw %ds
         addw $HookEntrySize, %si
         jmp 2b
-3:      movw K(OwnPsp), %es
-        movw %es:0x2C, %bx              /* environment, read before its PSP is freed */
-        movb $0x49, %ah
-        int $0x21
-        movw %bx, %es
-        movb $0x49, %ah
-        int $0x21
-        testw $F_SwapToXms, K(Flags)
+3:      testw $F_SwapToXms, K(Flags)
         jz 4f
         movb $0x0A, %ah
         movw K(MemHandle), %dx
@@ -94,16 +84,17 @@ RemoveResident:
         movw K(MemHandle), %dx
         int $0x67
         jmp 6f
-5:      pushw %cs
-        popw %ds
+5:      movw K(OwnPsp), %ds
         movw $0x4301, %ax
         xorw %cx, %cx
-        movw $KernelBlock + KB_SwapFileName, %dx
+        movw $PSP_SwapFileName, %dx
         int $0x21
         movb $0x41, %ah
-        movw $KernelBlock + KB_SwapFileName, %dx
         int $0x21
-6:      popw %es
+6:      movw K(OwnPsp), %es
+        movb $0x49, %ah
+        int $0x21
+        popw %es
         popw %ds
         popal
         ret

@@ -45,6 +45,7 @@ ExchangeImages:
 /* MoveImage. In: DL = ToMedium or FromMedium, BL = slot (0 or 1). One image between memory and that slot of the
    medium the flags name (the swap file, open, when neither XMS nor EMS). Preserves BX and DX; clobbers EAX, ECX,
    SI, DI, BP, DS, ES. */
+        .globl MoveImage
 MoveImage:
         pushw %bx
         pushw %dx
@@ -72,48 +73,13 @@ MoveImage:
         popw %bx
         ret
 
-/* KernelFirstImage (C++ call). The first image after the medium flags are set: nothing, XMS or EMS slot 0, or a
-   new hidden swap file holding the image in both slots. Preserves the C++ registers; halts on failure. */
-        .globl KernelFirstImage
-KernelFirstImage:
-        pushal
-        pushw %ds
-        pushw %es
-        cld
-        testw $F_NothingSwapped, K(Flags)
-        jnz 9f
-        testw $(F_SwapToXms | F_SwapToEms), K(Flags)
-        jz 1f
-        movb $ToMedium, %dl
-        xorb %bl, %bl
-        call MoveImage
-        jmp 9f
-1:      pushw %cs
-        popw %ds
-        movb $0x3C, %ah
-        movw $0x06, %cx
-        movw $KernelBlock + KB_SwapFileName, %dx
-        int $0x21
-        jc SwapFailure
-        movw %ax, K(SwapHandle)
-        movb $WriteFile, %ah
-        call DiskTransfer
-        movb $WriteFile, %ah
-        call DiskTransfer
-        call CloseSwapFile
-9:      popw %es
-        popw %ds
-        popal
-        retl
-
 /* OpenSwapFile / CloseSwapFile. Normal attributes while the file is open, hidden and system between popups. */
 OpenSwapFile:
         pushw %ds
-        pushw %cs
-        popw %ds
+        movw K(OwnPsp), %ds
         movw $0x4301, %ax
         xorw %cx, %cx
-        movw $KernelBlock + KB_SwapFileName, %dx
+        movw $PSP_SwapFileName, %dx
         int $0x21
         jc SwapFailure
         movw $0x3D02, %ax
@@ -123,17 +89,17 @@ OpenSwapFile:
         popw %ds
         ret
 
+        .globl CloseSwapFile
 CloseSwapFile:
         pushw %ds
         movb $0x3E, %ah
         movw K(SwapHandle), %bx
         int $0x21
         jc SwapFailure
-        pushw %cs
-        popw %ds
+        movw K(OwnPsp), %ds
         movw $0x4301, %ax
         movw $0x06, %cx
-        movw $KernelBlock + KB_SwapFileName, %dx
+        movw $PSP_SwapFileName, %dx
         int $0x21
         jc SwapFailure
         popw %ds
@@ -151,6 +117,7 @@ SeekSwapFile:
 
 /* DiskTransfer. In: AH = 3Fh (read into memory) or 40h (write from memory). Moves SwapLength bytes from
    SwapStart on in chunks of 32 KB. Clobbers AX, BX, ECX, DX. */
+        .globl DiskTransfer
 DiskTransfer:
         pushw %ds
         movl K(SwapLength), %ecx
@@ -204,17 +171,17 @@ EmsTransfer:
         jb 2f
         movl $16384, %ecx
 2:      subl %ecx, K(Remaining)
-        cmpb $ToMedium, %dl
-        jne 3f
-        movw %bp, %ds
+        movw %bp, %ds                   /* DS:SI the memory, ES:DI the page; the other way round from the medium */
         movw K(SwapStart), %si
         movw K(EmsFrame), %es
         xorw %di, %di
-        jmp 4f
-3:      movw K(EmsFrame), %ds
-        xorw %si, %si
-        movw %bp, %es
-        movw K(SwapStart), %di
+        cmpb $ToMedium, %dl
+        je 4f
+        pushw %ds
+        pushw %es
+        popw %ds
+        popw %es
+        xchgw %si, %di
 4:      shrw $1, %cx
         rep movsw
         jnc 5f
@@ -228,26 +195,25 @@ EmsTransfer:
         int $0x67
         ret
 
-/* XmsTransfer. In: DL = ToMedium or FromMedium, EBX = offset in the XMS block. The whole image in one move.
-   Clobbers EAX, ECX, SI, DS. */
+/* XmsTransfer. In: DL = ToMedium or FromMedium, EBX = offset in the XMS block. The whole image in one move: the
+   memory side (handle 0, SwapStart) is the source going to the medium, the destination coming from it. Clobbers
+   EAX, SI, DI, DS. */
 XmsTransfer:
+        pushw %cs
+        popw %ds
         movl K(SwapLength), %eax
         movl %eax, K(XmsMove + XM_Length)
-        movl K(SwapStart), %ecx
-        movw K(MemHandle), %ax
+        movw $KernelBlock + KB_XmsMove + XM_SourceHandle, %si
+        movw $KernelBlock + KB_XmsMove + XM_DestinationHandle, %di
         cmpb $ToMedium, %dl
-        jne 1f
-        movw $0, K(XmsMove + XM_SourceHandle)
-        movl %ecx, K(XmsMove + XM_SourceOffset)
-        movw %ax, K(XmsMove + XM_DestinationHandle)
-        movl %ebx, K(XmsMove + XM_DestinationOffset)
-        jmp 2f
-1:      movw %ax, K(XmsMove + XM_SourceHandle)
-        movl %ebx, K(XmsMove + XM_SourceOffset)
-        movw $0, K(XmsMove + XM_DestinationHandle)
-        movl %ecx, K(XmsMove + XM_DestinationOffset)
-2:      pushw %cs
-        popw %ds
+        je 1f
+        xchgw %si, %di
+1:      movw $0, (%si)
+        movl K(SwapStart), %eax
+        movl %eax, 2(%si)
+        movw K(MemHandle), %ax
+        movw %ax, (%di)
+        movl %ebx, 2(%di)
         movw $KernelBlock + KB_XmsMove, %si
         movb $0x0B, %ah
         lcall *K(XmsEntry)
@@ -259,10 +225,7 @@ XmsTransfer:
    ShowSwapMessage: in SI = message offset, CX = length; the row cleared again, the message from the fifth cell on.
    RestoreTopRow: the 80 cells back. All preserve every register but the flags. */
 SaveTopRow:
-        pushw %ax
-        pushw %cx
-        pushw %si
-        pushw %di
+        pushaw
         pushw %ds
         pushw %es
         movw K(ScreenSegment), %ds
@@ -275,10 +238,7 @@ SaveTopRow:
         call ClearTopRow
         popw %es
         popw %ds
-        popw %di
-        popw %si
-        popw %cx
-        popw %ax
+        popaw
         ret
 
 /* ClearTopRow. Clobbers AX, CX, DI, ES. */
@@ -292,10 +252,7 @@ ClearTopRow:
         ret
 
 ShowSwapMessage:
-        pushw %ax
-        pushw %cx
-        pushw %si
-        pushw %di
+        pushaw
         pushw %es
         pushw %cx
         call ClearTopRow
@@ -307,16 +264,11 @@ ShowSwapMessage:
         incw %si
         loop 1b
         popw %es
-        popw %di
-        popw %si
-        popw %cx
-        popw %ax
+        popaw
         ret
 
 RestoreTopRow:
-        pushw %cx
-        pushw %si
-        pushw %di
+        pushaw
         pushw %ds
         pushw %es
         pushw %cs
@@ -328,9 +280,7 @@ RestoreTopRow:
         rep movsw
         popw %es
         popw %ds
-        popw %di
-        popw %si
-        popw %cx
+        popaw
         ret
 
 /* SwapFailure. Shows the failure message on the top row, buzzes and stops the machine; never returns. */
