@@ -1,6 +1,6 @@
 """Going resident and "/U" on every swap medium: messages, exit codes, a second start refused, the resident memory
-(PSP and kernel, the environment apart), the swap medium taken and given back, free memory as before, reinstall.
-Prints the resident memory and swap figures of each medium."""
+(PSP and kernel; the environment is given back), the swap medium taken and given back, free memory as before,
+reinstall. Prints the resident memory, the drop of the largest free block and the swap figures of each medium."""
 import math
 import os
 import unittest
@@ -34,7 +34,9 @@ class InstallTest(unittest.TestCase):
         with resident.Machine(xms=xms, ems=ems) as machine:
             machine.prepare(guide=False)
             folder = "C:\\SWAP\\" if options.startswith("/D") else ""
-            commands = ["mkdir SWAP", "MEMINFO.EXE M0.TXT",
+            # Started straight from the shell first: the drop of the largest free block, everything left behind.
+            commands = ["mkdir SWAP", "MEMINFO.EXE D0.TXT", "QUORVA.EXE %s" % options, "MEMINFO.EXE D1.TXT",
+                        "QUORVA.EXE /U", "cls", "MEMINFO.EXE M0.TXT",
                         "EXITCODE.EXE C1.TXT QUORVA.EXE %s" % options, "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT",
                         "cd SWAP", "C:\\MEMINFO.EXE C:\\F1.TXT", "cd \\", "cls",
                         "EXITCODE.EXE C2.TXT QUORVA.EXE", "SCRDUMP.EXE S2.DAT", "cls",
@@ -44,7 +46,7 @@ class InstallTest(unittest.TestCase):
                         "EXITCODE.EXE C5.TXT QUORVA.EXE /u", "MEMINFO.EXE M4.TXT"]
             machine.run(commands)
             reports = {n: resident.parse_report(machine.read_file(n + ".TXT"))
-                       for n in ("M0", "M1", "M2", "M3", "M4", "F1", "F2")}
+                       for n in ("D0", "D1", "M0", "M1", "M2", "M3", "M4", "F1", "F2")}
             if folder:
                 reports["M1"]["swapfile"], reports["M2"]["swapfile"] = reports["F1"]["swapfile"], reports["F2"]["swapfile"]
             codes = [machine.read_file("C%d.TXT" % n) for n in range(1, 6)]
@@ -55,7 +57,7 @@ class InstallTest(unittest.TestCase):
             return reports
 
     def test_every_medium(self):
-        results = {}
+        results, drops = {}, {}
         for medium, xms, ems, options in MEDIA:
             with self.subTest(medium=medium):
                 m = self.run_medium(xms, ems, options)
@@ -69,6 +71,7 @@ class InstallTest(unittest.TestCase):
                 self.assertEqual(m["M4"]["copies"], 0)
                 held = (before["xms"] - installed["xms"], before["ems"] - installed["ems"], installed["swapfile"])
                 results[medium] = (options, installed, held)
+                drops[medium] = m["D0"]["largest"] - m["D1"]["largest"]
 
         # The exact swap length: from the swap file (default options), the heap (/2), what /M20 leaves.
         whole = results["nothing (/3)"][1]["resident"]
@@ -95,12 +98,14 @@ class InstallTest(unittest.TestCase):
                 else:
                     self.assertEqual((xms_kb, ems_pages, swap_file), (0, 0, -1))
                     held = "nothing"
+                dropped = drops[medium]
+                self.assertEqual(installed["environment"], 0, "environment given back when going resident")
                 if options == "":
-                    self.assertLessEqual(installed["resident"], 4096, "PSP and kernel within 4 KB")
+                    self.assertLessEqual(dropped, 3584, "free memory drops by 3.5 KB at most")
                 if options == "/M20":
                     self.assertEqual(installed["resident"], 20 * 1024, "20 KB from the PSP on")
-                print("  %-15s resident %5d bytes (PSP + kernel), environment %4d bytes apart, swap length %6d, %s"
-                      % (medium, installed["resident"], installed["environment"], length, held))
+                print("  %-15s resident %5d bytes (PSP + kernel), free memory dropped by %5d bytes, swap length %6d, %s"
+                      % (medium, installed["resident"], dropped, length, held))
 
 
 class RefusalTest(unittest.TestCase):
