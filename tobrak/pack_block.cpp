@@ -1,7 +1,11 @@
-// PackBlock entry: picks the widest compare the processor offers; SSE2 is always there on x86-64.
+// PackBlock over memory, and the choice of the widest parse the processor offers; SSE2 is always there on
+// x86-64.
 #include "tobrak/pack_block.h"
 
+#include <cstring>
+
 #include "tobrak/pack_variants.h"
+#include "tobrak/stream_packer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,25 +33,82 @@ struct RowsSse2 : WordRows {
   }
 };
 
-uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackRowsAhead<RowsSse2>(n, input, area);
+uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
+  return ParseRowsAhead<RowsSse2>(in, n, p, stop, items);
 }
 #else
 // Without vector compares every position takes the one-candidate-at-a-time search.
-uint32_t PackPortable(uint32_t n, const uint8_t* input, uint8_t* area) { return PackOneByOne(n, input, area); }
+uint32_t ParseWide(const uint8_t*, uint32_t, uint32_t p, uint32_t, ItemSink&) { return p; }
 #endif
+
+class MemoryInput : public PackInput {
+ public:
+  explicit MemoryInput(const uint8_t* bytes) : bytes_(bytes) {}
+  const uint8_t* Fetch(uint64_t offset, uint32_t, uint8_t*) override { return bytes_ + offset; }
+
+ private:
+  const uint8_t* bytes_;
+};
+
+class MemoryOutput : public PackOutput {
+ public:
+  explicit MemoryOutput(uint8_t* at) : at_(at) {}
+  bool Write(const uint8_t* bytes, size_t size) override {
+    std::memcpy(at_, bytes, size);
+    at_ += size;
+    return true;
+  }
+
+ private:
+  uint8_t* at_;
+};
+
+PackOptions WithParse(ParseFunction parse) {
+  PackOptions options = DefaultPackOptions();
+  options.parse = parse;
+  return options;
+}
 
 }  // namespace
 
-uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackPortable(n, input, area);
+uint32_t ParsePortable(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items) {
+  ItemSink sink(*items);
+  auto wide = [&](uint32_t p, uint32_t end) { return ParseWide(in, n, p, end, sink); };
+  uint32_t p = ParseWith(in, n, from, stop, sink, wide);
+  *items = sink.At();
+  return p;
 }
 
-uint32_t PackBlock(uint32_t n, const uint8_t* input, uint8_t* area) {
+ParseFunction BestParse() {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return PackBlockAvx2(n, input, area);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return ParseAvx2;
 #endif
-  return PackBlockPortable(n, input, area);
+  return ParsePortable;
+}
+
+uint32_t PackBlockWith(uint32_t n, const uint8_t* input, uint8_t* area, const PackOptions& options) {
+  MemoryInput in(input);
+  MemoryOutput out(area + kPackedHeaderSize);
+  uint32_t packedLength = uint32_t(PackStream(n, in, out, options).packedLength);
+  for (int i = 0; i < 4; ++i) {
+    area[i] = uint8_t(packedLength >> 8 * i);
+    area[4 + i] = uint8_t(n >> 8 * i);
+  }
+  return packedLength;
+}
+
+uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area) {
+  return PackBlockWith(n, input, area, WithParse(ParsePortable));
+}
+
+#if defined(__x86_64__)
+uint32_t PackBlockAvx2(uint32_t n, const uint8_t* input, uint8_t* area) {
+  return PackBlockWith(n, input, area, WithParse(ParseAvx2));
+}
+#endif
+
+uint32_t PackBlock(uint32_t n, const uint8_t* input, uint8_t* area) {
+  return PackBlockWith(n, input, area, DefaultPackOptions());
 }
 
 }  // namespace tobrak

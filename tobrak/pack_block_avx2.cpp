@@ -1,4 +1,4 @@
-// PackBlock variant comparing 32 window bytes per instruction; this file alone is built with AVX2.
+// The parse comparing 32 window bytes per instruction; this file alone is built with AVX2.
 #include <immintrin.h>
 
 #include "tobrak/pack_variants.h"
@@ -61,8 +61,12 @@ struct RowsAvx2 {
 
 }  // namespace
 
-uint32_t PackBlockAvx2(uint32_t n, const uint8_t* input, uint8_t* area) {
-  return PackRowsInRing<RowsAvx2>(n, input, area);
+uint32_t ParseAvx2(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items) {
+  ItemSink sink(*items);
+  auto wide = [&](uint32_t p, uint32_t end) { return ParseRowsInRing<RowsAvx2>(in, n, p, end, sink); };
+  uint32_t p = ParseWith(in, n, from, stop, sink, wide);
+  *items = sink.At();
+  return p;
 }
 
 }  // namespace tobrak

@@ -3,7 +3,7 @@
 #ifndef TOBRAK_PACK_ROWS_AHEAD_H
 #define TOBRAK_PACK_ROWS_AHEAD_H
 
-#include "tobrak/pack_stream.h"
+#include "tobrak/pack_search.h"
 
 namespace tobrak {
 namespace {
@@ -15,17 +15,18 @@ template <class Rows>
   return Rows::Of(in + q - kWindow, in[q]);
 }
 
-// Every row is made once: the row that empties the set and the three after it are the first rows of the
+// Records items from p (at least 256) on that start before stop, leaving those of the last 12 positions of
+// the input to the caller. Every row is made once: the row that empties the set and the three after it are the first rows of the
 // next item. Rows are made three positions ahead of the one being tested, so the row a branch tests was
 // made before the previous branches were taken, and a mispredicted branch does not wait for a new compare.
 template <class Rows>
-uint32_t PackRowsAhead(uint32_t n, const uint8_t* in, uint8_t* area) {
+uint32_t ParseRowsAhead(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& sink) {
+  ItemSink items = sink;  // a local, so that stores to the arrays are not taken to change it
   using Row = typename Rows::Row;
-  ControlWords words(area + kPackedHeaderSize);
-  uint32_t p = PackFirstWindow(n, in, words);
   // Up to end every row an item makes, the farthest 12 positions on, lies within the input.
   constexpr uint32_t kRowsAhead = kMaxMatch + 3;
   uint32_t end = n > kRowsAhead ? n - kRowsAhead : 0;
+  end = stop < end ? stop : end;
   if (p < end) {
     // the rows of p to p + 3
     Row r0 = RowAt<Rows>(in, p), r1 = RowAt<Rows>(in, p + 1);
@@ -33,8 +34,7 @@ uint32_t PackRowsAhead(uint32_t n, const uint8_t* in, uint8_t* area) {
     while (p < end) {
       Row r4 = RowAt<Rows>(in, p + 4);
       if (Rows::Disjoint(r0, r1)) {
-        words.Put(0, 1);
-        words.Byte(in[p]);
+        items.Put(0, in[p]);
         ++p;
         r0 = r1;
         r1 = r2;
@@ -55,8 +55,7 @@ uint32_t PackRowsAhead(uint32_t n, const uint8_t* in, uint8_t* area) {
         second = third;
         third = RowAt<Rows>(in, p + length + 3);
       }
-      words.Put(8 | (length - kMinMatch), 4);
-      words.Byte(uint8_t(kWindow - Rows::Farthest(live)));
+      items.Put(uint8_t(8 | (length - kMinMatch)), uint8_t(kWindow - Rows::Farthest(live)));
       if (length < kMaxMatch) {
         r0 = row;
         r1 = next;
@@ -71,7 +70,8 @@ uint32_t PackRowsAhead(uint32_t n, const uint8_t* in, uint8_t* area) {
       p += length;
     }
   }
-  return PackRest(n, in, area, words, p);
+  sink = items;
+  return p;
 }
 
 }  // namespace

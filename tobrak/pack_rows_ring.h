@@ -3,23 +3,24 @@
 #ifndef TOBRAK_PACK_ROWS_RING_H
 #define TOBRAK_PACK_ROWS_RING_H
 
-#include "tobrak/pack_stream.h"
+#include "tobrak/pack_search.h"
 
 namespace tobrak {
 namespace {
 
-// Rows are made once each, in batches of 64 positions, into a ring on the stack, together with a flag for
-// each position whose row and the next one are disjoint: a literal. Whether an item is a literal does not
-// depend on where the item starts, so the flags give the run of literals in front of the next match at once.
-// Each step codes such a run (up to 7) and the match behind it, or 8 literals. The match's length is counted
-// from seven tests without a branch: a branch on it would be mispredicted for about one match in six. While a
-// batch of rows is made, steps code the positions of the batches before it, so the processor has compares to
-// do while a step waits for its tests.
+// Records items from p (at least 256) on that start before stop; it leaves the last few (up to 16 positions
+// before stop, up to 80 before the end of the input) to the caller. Rows are made once each, in batches of
+// 64 positions, into a ring on the stack, together with a flag for each position whose row and the next one
+// are disjoint: a literal. Whether an item is a literal does not depend on where the item starts, so the
+// flags give the run of literals in front of the next match at once. Each step codes such a run (up to 7)
+// and the match behind it, or 8 literals. The match's length is counted from seven tests without a branch: a
+// branch on it would be mispredicted for about one match in six. While a batch of rows is made, steps code
+// the positions of the batches before it, so the processor has compares to do while a step waits for its
+// tests.
 template <class Rows>
-uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
+uint32_t ParseRowsInRing(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& sink) {
+  ItemSink items = sink;  // a local, so that stores to the arrays are not taken to change it
   using Row = typename Rows::Row;
-  ControlWords words(area + kPackedHeaderSize);
-  uint32_t p = PackFirstWindow(n, in, words);
   constexpr uint32_t kBatch = 64, kRing = 256, kMask = kRing - 1;
   // A step reads the rows and flags of its first 16 positions from one place, so the ring's first 16
   // slots are repeated behind it.
@@ -35,7 +36,7 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
     __builtin_memcpy(&ahead, literal + ((p + 1) & kMask), 8);
     ahead ^= 0x0101010101010101ull;  // a byte not 0 for each position with a match
     if (ahead == 0) {
-      words.PutRun(in + p, 7, 0, 1, in[p + 7]);
+      items.PutRun(in + p, 7, 0, in[p + 7]);
       p += 8;
       return;
     }
@@ -54,14 +55,16 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
       prefix[k - 1] = live;
     }
     live = prefix[length - kMinMatch];
-    words.PutRun(in + p, literals, 8 | (length - kMinMatch), 4, uint8_t(kWindow - Rows::Farthest(live)));
+    items.PutRun(in + p, literals, uint8_t(8 | (length - kMinMatch)), uint8_t(kWindow - Rows::Farthest(live)));
     p = q + length;
   };
-  while (made + kBatch <= n) {
+  // A step needs the rows of its 16 positions and codes items that start at up to 7 positions on.
+  auto ready = [&]() __attribute__((always_inline)) { return p + kReach <= made && p + 8 <= stop; };
+  while (made < stop + 8 && made + kBatch <= n) {
     Row* slot = ring + (made & kMask);
     uint8_t* flag = literal + (made & kMask);
     const uint8_t* at = in + made;
-    if (p + kReach <= made) step();  // text takes about 17 steps a batch
+    if (ready()) step();  // text takes about 17 steps a batch
     for (uint32_t i = 0; i < kBatch; i += 4) {
 #pragma GCC unroll 4
       for (uint32_t j = i; j < i + 4; ++j) {
@@ -70,19 +73,18 @@ uint32_t PackRowsInRing(uint32_t n, const uint8_t* in, uint8_t* area) {
         flag[j] = Rows::Disjoint(last, row);
         last = row;
       }
-      if (p + kReach <= made) step();
+      if (ready()) step();
     }
-    while (p + kReach <= made) step();
+    while (ready()) step();
     if ((made & kMask) == 0) {
       for (uint32_t i = 0; i < kReach; ++i) ring[kRing + i] = ring[i];
       for (uint32_t i = 0; i < kReach; ++i) literal[kRing + i] = literal[i];
     }
     made += kBatch;
   }
-  // The last steps stop 32 positions before the end, so that the bytes a step writes past its items
-  // stay within the output area.
-  while (p + 2 * kReach <= made) step();
-  return PackRest(n, in, area, words, p);
+  while (ready()) step();
+  sink = items;
+  return p;
 }
 
 }  // namespace

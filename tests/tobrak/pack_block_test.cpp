@@ -1,13 +1,18 @@
-// PackBlock: exact blocks for hand-worked inputs, agreement of every variant with the plain search,
-// round trips through the unpacker, and the size bound.
+// PackBlock: exact blocks for hand-worked inputs, agreement of every variant, thread count and chunk size
+// with the plain search, round trips through the unpacker, and the size bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tobrak/pack_block.h"
 #include "tobrak/pack_variants.h"
 #include "tests/tobrak/reference_pack.h"
+#include "tobrak/stream_packer.h"
 #include "tests/tobrak/test_data.h"
 #include "tobrak/unpack_block.h"
 
@@ -53,6 +58,36 @@ std::vector<Packer> Variants() {
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) variants.push_back(tobrak::PackBlockAvx2);
 #endif
   return variants;
+}
+
+std::vector<tobrak::ParseFunction> Parses() {
+  std::vector<tobrak::ParseFunction> parses = {tobrak::ParsePortable};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) parses.push_back(tobrak::ParseAvx2);
+#endif
+  return parses;
+}
+
+// Every parse variant on 1, 2, 3 and many threads, with chunks of each of the sizes.
+std::vector<tobrak::PackOptions> Setups(const std::vector<uint32_t>& chunkSizes) {
+  std::vector<tobrak::PackOptions> setups;
+  for (tobrak::ParseFunction parse : Parses())
+    for (uint32_t threads : {1u, 2u, 3u, 16u})
+      for (uint32_t chunkSize : chunkSizes) setups.push_back(tobrak::PackOptions{parse, threads, chunkSize});
+  return setups;
+}
+
+Bytes PackWithOptions(const Bytes& input, const tobrak::PackOptions& options) {
+  Bytes area(tobrak::PackedBlockBound(input.size()));
+  uint32_t packedLength = tobrak::PackBlockWith(uint32_t(input.size()), input.data(), area.data(), options);
+  EXPECT_LE(packedLength + 8, area.size());
+  area.resize(packedLength + 8);
+  return area;
+}
+
+std::string Describe(const tobrak::PackOptions& options) {
+  return std::string(options.parse == tobrak::ParsePortable ? "portable" : "avx2") + ", " +
+         std::to_string(options.threads) + " threads, chunks of " + std::to_string(options.chunkSize);
 }
 
 struct ExactCase {
@@ -135,9 +170,12 @@ std::vector<Sample> Samples() {
 }
 
 TEST(PackBlock, EveryVariantAgreesWithThePlainSearchAndRoundTrips) {
+  std::vector<tobrak::PackOptions> setups = Setups({300, 4096});
   for (const Sample& sample : Samples()) {
     Bytes expected = PackWith(tobrak_test::ReferencePackBlock, sample.input);
     for (Packer packer : Variants()) ASSERT_EQ(PackWith(packer, sample.input), expected) << sample.what;
+    for (const tobrak::PackOptions& options : setups)
+      ASSERT_EQ(PackWithOptions(sample.input, options), expected) << sample.what << ", " << Describe(options);
     EXPECT_LE(expected.size(), tobrak::PackedBlockBound(sample.input.size())) << sample.what;
     Bytes unpacked;
     ASSERT_TRUE(tobrak::UnpackBlock(expected.data(), expected.size(), &unpacked)) << sample.what;
@@ -172,6 +210,57 @@ TEST(PackBlock, MatchesOfEveryLengthAndDistanceNearTheEndAgreeWithThePlainSearch
   }
 }
 
+// `block` repeated to size bytes.
+Bytes Periodic(const Bytes& block, size_t size) {
+  Bytes bytes;
+  while (bytes.size() < size) bytes.insert(bytes.end(), block.begin(), block.end());
+  bytes.resize(size);
+  return bytes;
+}
+
+// Runs of one byte, 1 to `longest` bytes long.
+Bytes LongRuns(size_t size, uint32_t longest, uint32_t seed) {
+  Bytes lengths = tobrak_test::RandomBytes(2 * size, seed);
+  Bytes bytes;
+  for (size_t i = 0; bytes.size() < size; i += 2) {
+    size_t length = 1 + (lengths[i] << 8 | lengths[i + 1]) % longest;
+    bytes.insert(bytes.end(), length, uint8_t(lengths[i] ^ lengths[i + 1] ^ i));
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST(PackBlock, ChunksParsedApartGiveThePlainSearchBytesWhereverTheirParsesMeet) {
+  // Zeros and data of period 256 are all 9-byte matches at distance 256, so a chunk's own parse is out of
+  // step with the real one to its end and never meets it; period 100 never meets either, with matches at
+  // distance 200. Long runs meet where a run ends. Data of the chunk's period gives every chunk the same
+  // bytes. In text, matches cross most chunk boundaries. Chunks of 1 to 10 bytes hold no item or too few
+  // bits to complete a control word.
+  struct SeamCase {
+    const char* what;
+    Bytes input;
+    std::vector<uint32_t> chunkSizes;
+  };
+  Bytes noisy = Periodic(tobrak_test::RandomBytes(256, 3), 30000);
+  for (size_t i = 5000; i < noisy.size(); i += 7919) noisy[i] ^= 0x5A;
+  std::vector<SeamCase> cases = {
+      {"zeros", Bytes(20000, 0), {100, 257, 1000, 4096}},
+      {"period 256 with a changed byte now and then", noisy, {100, 1000, 4096}},
+      {"period 100", Periodic(tobrak_test::RandomBytes(100, 4), 20000), {100, 999, 4096}},
+      {"long runs", LongRuns(40000, 2000, 5), {100, 1000, 4096}},
+      {"text", tobrak_test::Text(30000, 6), {100, 1000, 4096}},
+      {"short text in tiny chunks", tobrak_test::Text(700, 7), {1, 2, 3, 9, 10}},
+      {"zeros in tiny chunks", Bytes(600, 0), {1, 4, 9, 17}},
+  };
+  for (uint32_t period : {300u, 1000u, 4096u})
+    cases.push_back({"period of the chunk size", Periodic(tobrak_test::Text(period, period), 30000), {period}});
+  for (const SeamCase& c : cases) {
+    Bytes expected = PackWith(tobrak_test::ReferencePackBlock, c.input);
+    for (const tobrak::PackOptions& options : Setups(c.chunkSizes))
+      ASSERT_EQ(PackWithOptions(c.input, options), expected) << c.what << ", " << Describe(options);
+  }
+}
+
 TEST(PackBlock, RandomDataPastTheOldOutputAreaStaysWithinTheBound) {
   // 8 + n + 2 * (n / 16 + 1) exceeds n + 10000 once n passes 79,919.
   Bytes input = tobrak_test::RandomBytes(200000, 5);
@@ -190,6 +279,96 @@ TEST(PackBlock, SeveralMegabytesMatchThePlainSearch) {
   Bytes unpacked;
   ASSERT_TRUE(tobrak::UnpackBlock(block.data(), block.size(), &unpacked));
   EXPECT_EQ(unpacked, text);
+}
+
+}  // namespace
+
+namespace {
+
+// Input from memory that records how it is read, and can fail from an offset on.
+class RecordingInput : public tobrak::PackInput {
+ public:
+  RecordingInput(const Bytes& bytes, uint64_t failFrom, const size_t& written)
+      : bytes_(bytes), failFrom_(failFrom), written_(written) {}
+  const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    largest_ = std::max<size_t>(largest_, size);
+    if (offset + size > failFrom_) return nullptr;
+    if (offset + size == bytes_.size()) writtenBeforeTheEnd_ = written_;
+    std::copy(bytes_.begin() + long(offset), bytes_.begin() + long(offset + size), buffer);
+    return buffer;
+  }
+  size_t largest_ = 0;
+  size_t writtenBeforeTheEnd_ = 0;  // stream bytes written when the end of the input was read
+
+ private:
+  std::mutex mutex_;
+  const Bytes& bytes_;
+  uint64_t failFrom_;
+  const size_t& written_;
+};
+
+class CollectingOutput : public tobrak::PackOutput {
+ public:
+  explicit CollectingOutput(size_t failAfter) : failAfter_(failAfter) {}
+  bool Write(const uint8_t* bytes, size_t size) override {
+    if (stream_.size() + size > failAfter_) return false;
+    stream_.insert(stream_.end(), bytes, bytes + size);
+    written_ = stream_.size();
+    return true;
+  }
+  Bytes stream_;
+  size_t written_ = 0;
+
+ private:
+  size_t failAfter_;
+};
+
+TEST(PackStream, ReadsInPiecesWritesAsItGoesAndReportsFailures) {
+  Bytes input = tobrak_test::Text(300000, 21);
+  Bytes block = PackWith(tobrak_test::ReferencePackBlock, input);
+  Bytes stream(block.begin() + 8, block.end());
+  struct Case {
+    const char* what;
+    uint64_t failReadFrom;
+    size_t failWriteAfter;
+    tobrak::PackStatus status;
+  };
+  const Case cases[] = {
+      {"packs", UINT64_MAX, SIZE_MAX, tobrak::PackStatus::kPacked},
+      {"input unreadable from the middle", 150000, SIZE_MAX, tobrak::PackStatus::kReadFailed},
+      {"output full early", UINT64_MAX, 1000, tobrak::PackStatus::kWriteFailed},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t threads : {1u, 3u}) {
+      CollectingOutput output(c.failWriteAfter);
+      RecordingInput in(input, c.failReadFrom, output.written_);
+      tobrak::PackOptions options{tobrak::ParsePortable, threads, 8192};
+      tobrak::PackResult result = tobrak::PackStream(uint32_t(input.size()), in, output, options);
+      EXPECT_EQ(result.status, c.status) << c.what << ", " << threads << " threads";
+      EXPECT_LE(in.largest_, 8192u + 512u) << c.what;
+      if (c.status != tobrak::PackStatus::kPacked) continue;
+      EXPECT_EQ(result.packedLength, stream.size());
+      EXPECT_EQ(output.stream_, stream) << threads << " threads";
+      EXPECT_GT(in.writtenBeforeTheEnd_, 100000u) << threads << " threads";
+    }
+  }
+}
+
+TEST(PackStream, TobrakThreadsCapsTheThreadCount) {
+  uint32_t processors = std::max(std::thread::hardware_concurrency(), 1u);
+  struct Case {
+    const char* value;
+    uint32_t threads;
+  };
+  const Case cases[] = {{nullptr, processors}, {"1", 1},         {"2", std::min(2u, processors)},
+                        {"100000", processors}, {"0", processors}, {"two", processors}};
+  for (const Case& c : cases) {
+    if (c.value == nullptr) unsetenv("TOBRAK_THREADS");
+    else setenv("TOBRAK_THREADS", c.value, 1);
+    EXPECT_EQ(tobrak::DefaultPackOptions().threads, c.threads) << (c.value ? c.value : "unset");
+  }
+  unsetenv("TOBRAK_THREADS");
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// Parse core shared by the instruction-set variants: the one-by-one search, recording items, and stretches
+// that repeat at distance 256. Included only by the files that build one variant each, so every copy has
+// internal linkage.
+#ifndef TOBRAK_PACK_SEARCH_H
+#define TOBRAK_PACK_SEARCH_H
+
+#include <cstdint>
+
+#include "tobrak/pack_items.h"
+
+namespace tobrak {
+namespace {
+
+constexpr uint32_t kWindow = 256;
+constexpr uint32_t kMinMatch = 2;
+constexpr uint32_t kMaxMatch = 9;
+constexpr uint8_t kFarthestLongest = 8 | (kMaxMatch - kMinMatch);  // the code of 9 bytes at distance 256
+
+struct Match {
+  uint32_t length;    // below 2: a literal
+  uint32_t distance;  // 1 to 256
+};
+
+// The exhaustive search one candidate at a time, farthest first; equal lengths keep the farther match.
+inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
+  Match best{0, 0};
+  uint32_t limit = n - p < kMaxMatch ? n - p : kMaxMatch;
+  for (uint32_t d = p < kWindow ? p : kWindow; d >= 1; --d) {
+    if (best.length == kMaxMatch) break;
+    if (in[p - d] != in[p]) continue;
+    uint32_t length = 1;
+    while (length < limit && in[p + length] == in[p + length - d]) ++length;
+    if (length > best.length) best = Match{length, d};
+  }
+  return best;
+}
+
+// Appends items to the arrays, kept in locals so that the compiler holds them in registers.
+class ItemSink {
+ public:
+  explicit ItemSink(ItemCursor at) : codes_(at.codes), bytes_(at.bytes) {}
+  ItemCursor At() const { return ItemCursor{codes_, bytes_}; }
+
+  void Put(uint8_t code, uint8_t byte) {
+    *codes_++ = code;
+    *bytes_++ = byte;
+  }
+
+  // Puts `literals` literals (at most 7), the bytes at from, and then the item with code `code` and data
+  // byte `last`, without branches. Reads 8 bytes at from and writes 8 bytes of each array.
+  void PutRun(const uint8_t* from, uint32_t literals, uint8_t code, uint8_t last) {
+    __builtin_memcpy(bytes_, from, 8);
+    __builtin_memset(codes_, 0, 8);
+    bytes_[literals] = last;
+    codes_[literals] = code;
+    bytes_ += literals + 1;
+    codes_ += literals + 1;
+  }
+
+ private:
+  uint8_t* codes_;
+  uint8_t* bytes_;
+};
+
+// Records one item: a literal or a match; returns the position after it.
+inline uint32_t PutItem(ItemSink& items, const uint8_t* in, uint32_t p, Match match) {
+  bool literal = match.length < kMinMatch;
+  items.Put(literal ? 0 : uint8_t(8 | (match.length - kMinMatch)), literal ? in[p] : uint8_t(kWindow - match.distance));
+  return p + (literal ? 1 : match.length);
+}
+
+inline uint32_t ParseOneByOne(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
+  while (p < stop) p = PutItem(items, in, p, SearchOneByOne(in, n, p));
+  return p;
+}
+
+// Rows kept as four 64-bit words: bit j stands for the candidate at distance 256 - j, so the lowest bit is
+// the farthest. Named words rather than an array, so that the compiler keeps a row in registers. A variant
+// derives from this and adds Of, which makes a row.
+struct WordRows {
+  struct Row {
+    uint64_t w0, w1, w2, w3;
+  };
+
+  static Row Intersect(const Row& a, const Row& b) { return Row{a.w0 & b.w0, a.w1 & b.w1, a.w2 & b.w2, a.w3 & b.w3}; }
+
+  static bool Disjoint(const Row& a, const Row& b) {
+    return ((a.w0 & b.w0) | (a.w1 & b.w1) | (a.w2 & b.w2) | (a.w3 & b.w3)) == 0;
+  }
+
+  // The distance of the lowest bit (the farthest candidate) of a row that is not empty, without branches.
+  static uint32_t Farthest(const Row& row) {
+    uint32_t j = 192 + TrailingZeros(row.w3);
+    j = row.w2 != 0 ? 128 + TrailingZeros(row.w2) : j;
+    j = row.w1 != 0 ? 64 + TrailingZeros(row.w1) : j;
+    j = row.w0 != 0 ? TrailingZeros(row.w0) : j;
+    return kWindow - j;
+  }
+
+ private:
+  static uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
+};
+
+// The wide searches, for the positions from 256 on, work on rows. The row of position q is the set of
+// candidates, one per distance 256 to 1, whose byte equals the byte at q; the candidates that match bytes
+// p to p + k are the rows of p to p + k intersected, so the best length is the number of rows intersected
+// before the set becomes empty, and the farthest member of the last non-empty set is the farthest best
+// distance. Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before
+// it; Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
+
+// Stretches. Where bytes p to p + 8 equal the bytes 256 before them, the candidate at distance 256 is as
+// long as a match can be and the farthest, so the item at p is 9 bytes at distance 256: inside a stretch
+// of bytes that repeat at distance 256 (zeros, long runs, data of period 256) the items follow without rows.
+constexpr uint32_t kStretchBlock = 64;
+
+inline uint64_t Load64(const uint8_t* at) {
+  uint64_t word;
+  __builtin_memcpy(&word, at, 8);
+  return word;
+}
+
+// Whether the 64 bytes at q equal the 64 before them at distance 256.
+inline bool BlockRepeats(const uint8_t* in, uint32_t q) {
+  uint64_t differ = 0;
+  for (uint32_t i = 0; i < kStretchBlock; i += 8) differ |= Load64(in + q + i) ^ Load64(in + q + i - kWindow);
+  return differ == 0;
+}
+
+// The start of the first 64-byte block, on a multiple of 64 from p (at least 256) on, that lies before stop
+// and repeats at distance 256; stop if there is none.
+inline uint32_t NextStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop) {
+  uint32_t end = stop < n ? stop : n;
+  for (uint32_t q = (p + kStretchBlock - 1) & ~(kStretchBlock - 1); q + kStretchBlock <= end; q += kStretchBlock)
+    if (BlockRepeats(in, q)) return q;
+  return stop;
+}
+
+// The first position from p on whose byte differs from the one 256 before it, or n.
+inline uint32_t StretchEnd(const uint8_t* in, uint32_t n, uint32_t p) {
+  while (p + 8 <= n) {
+    uint64_t differ = Load64(in + p) ^ Load64(in + p - kWindow);
+    if (differ != 0) return p + uint32_t(__builtin_ctzll(differ)) / 8;
+    p += 8;
+  }
+  while (p < n && in[p] == in[p - kWindow]) ++p;
+  return p;
+}
+
+// Records the items of 9 bytes at distance 256 from p (at least 256) on, before stop, while they last.
+inline uint32_t PutStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
+  uint32_t end = StretchEnd(in, n, p);
+  while (p + kMaxMatch <= end && p < stop) {
+    items.Put(kFarthestLongest, 0);
+    p += kMaxMatch;
+  }
+  return p;
+}
+
+// The whole parse: the first window one candidate at a time, then stretches without rows and the rest
+// with the variant's wide search, wide(p, stop), which records the items from p on that start before stop
+// (or some of them) and returns the position after them.
+template <class Wide>
+uint32_t ParseWith(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items, Wide wide) {
+  p = ParseOneByOne(in, n, p, stop < kWindow ? stop : kWindow, items);
+  while (p < stop) {
+    uint32_t stretch = NextStretch(in, n, p, stop);
+    p = ParseOneByOne(in, n, wide(p, stretch), stretch, items);
+    if (p < stop) p = PutStretch(in, n, p, stop, items);
+  }
+  return p;
+}
+
+}  // namespace
+}  // namespace tobrak
+
+#endif

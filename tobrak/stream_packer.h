@@ -1,0 +1,55 @@
+// PackStream: the packer for input of any size, read in pieces and parsed on several threads, with the
+// stream written out in pieces as it is done; the bytes are those of the one-thread exhaustive search.
+#ifndef TOBRAK_STREAM_PACKER_H
+#define TOBRAK_STREAM_PACKER_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tobrak/pack_items.h"
+
+namespace tobrak {
+
+// Where the packer reads its input; Fetch may be called from several threads at once.
+class PackInput {
+ public:
+  virtual ~PackInput() = default;
+  // The size bytes at offset: in buffer (which holds size bytes) or elsewhere; nullptr if they cannot be read.
+  virtual const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) = 0;
+};
+
+// Where the packer writes the stream, piece after piece.
+class PackOutput {
+ public:
+  virtual ~PackOutput() = default;
+  virtual bool Write(const uint8_t* bytes, size_t size) = 0;
+};
+
+struct PackOptions {
+  ParseFunction parse;
+  uint32_t threads;    // parsing threads; 1 parses on the calling thread
+  uint32_t chunkSize;  // input bytes a thread parses at a time
+};
+
+// The widest parse the processor has, a thread per processor (no more than TOBRAK_THREADS, if that is set
+// to a number) and chunks of 64 KB.
+PackOptions DefaultPackOptions();
+
+enum class PackStatus { kPacked, kReadFailed, kWriteFailed };
+
+struct PackResult {
+  PackStatus status;
+  uint64_t packedLength;  // the stream's length
+};
+
+// Packs the n bytes of input into the stream of a PackedBlock (no header) written to output. Throws
+// std::bad_alloc when memory runs out.
+PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options);
+
+// PackBlock with the given options: the n bytes at input packed into a PackedBlock in area, which must hold
+// PackedBlockBound(n) bytes; returns packedLength.
+uint32_t PackBlockWith(uint32_t n, const uint8_t* input, uint8_t* area, const PackOptions& options);
+
+}  // namespace tobrak
+
+#endif
