@@ -90,11 +90,15 @@ uint32_t PackBlockWith(uint32_t n, const uint8_t* input, uint8_t* area, const Pa
   MemoryInput in(input);
   MemoryOutput out(area + kPackedHeaderSize);
   uint32_t packedLength = uint32_t(PackStream(n, in, out, options).packedLength);
-  for (int i = 0; i < 4; ++i) {
-    area[i] = uint8_t(packedLength >> 8 * i);
-    area[4 + i] = uint8_t(n >> 8 * i);
-  }
+  EncodePackedHeader(packedLength, n, area);
   return packedLength;
+}
+
+void EncodePackedHeader(uint32_t packedLength, uint32_t unpackedLength, uint8_t* at) {
+  for (int i = 0; i < 4; ++i) {
+    at[i] = uint8_t(packedLength >> 8 * i);
+    at[4 + i] = uint8_t(unpackedLength >> 8 * i);
+  }
 }
 
 uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area) {

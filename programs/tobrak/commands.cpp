@@ -3,50 +3,35 @@
 #include "programs/tobrak/commands.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <memory>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "programs/tobrak/data_file.h"
 #include "programs/tobrak/fatal_error.h"
-#include "programs/tobrak/file_io.h"
-#include "tobrak/pack_block.h"
 #include "programs/tobrak/resource_archive.h"
+#include "tobrak/pack_block.h"
+#include "tobrak/stream_packer.h"
 
 namespace tobrak {
 namespace {
 
-struct DataFile {
-  std::unique_ptr<uint8_t[]> bytes;
-  uint32_t size = 0;
+// Writes the packed stream into the new entry's block as it comes.
+class EntryOutput : public PackOutput {
+ public:
+  explicit EntryOutput(ResourceArchive& archive) : archive_(archive) {}
+  bool Write(const uint8_t* bytes, size_t size) override { return archive_.AppendBlock(bytes, size); }
+
+ private:
+  ResourceArchive& archive_;
 };
 
-// Opens the archive and reads the whole file to add. An unreadable data file leaves the archive as it was.
-DataFile LoadDataFile(ResourceArchive& archive, const std::string& archivePath, const std::string& path) {
+// Opens the archive and the file to add. A data file that cannot be opened leaves the archive as it was.
+void OpenFiles(ResourceArchive& archive, DataFile& data, const std::string& archivePath, const std::string& path) {
   archive.OpenArchive(archivePath, UpperCase(archivePath), ArchiveUse::kExtend);
   std::printf("Loading: %s\n", UpperCase(path).c_str());
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not wait for a writer
-  if (fd < 0) {
+  if (!data.Open(path)) {
     archive.WriteDirectory();
     throw FatalError("Cannot open data file!");
   }
-  off_t end = lseek(fd, 0, SEEK_END);
-  DataFile data;
-  const char* failure = nullptr;
-  if (end < 0 || !IsRegularFile(fd)) {
-    failure = "Cannot read data file!";
-  } else if (uint64_t(end) > UINT32_MAX) {
-    failure = "Resource file too large!";
-  } else {
-    data.size = uint32_t(end);
-    data.bytes.reset(new (std::nothrow) uint8_t[data.size ? data.size : 1]);
-    if (!data.bytes) failure = "Not enough memory!";
-    else if (!ReadExactly(fd, 0, data.bytes.get(), data.size)) failure = "Cannot read data file!";
-  }
-  close(fd);
-  if (failure != nullptr) throw FatalError(failure);
-  return data;
 }
 
 }  // namespace
@@ -67,23 +52,32 @@ void ListArchive(const std::string& archivePath) {
 
 void AddStoredFile(const std::string& archivePath, const std::string& name, const std::string& path) {
   ResourceArchive archive;
-  DataFile data = LoadDataFile(archive, archivePath, path);
-  archive.AddEntry(data.bytes.get(), data.size, kFlagStored, name);
-  data.bytes.reset();
+  DataFile data;
+  OpenFiles(archive, data, archivePath, path);
+  archive.BeginEntry(data.Size());
+  bool readFailed = false;
+  if (!archive.AppendBlockFrom(data.Descriptor(), 0, data.Size(), &readFailed))
+    throw FatalError(readFailed ? "Cannot read data file!" : "Cannot write resource file!");
+  archive.EndEntry(kFlagStored, name);
   archive.WriteDirectory();
 }
 
+// The file is packed as it is read: the block's header goes in front of the stream once its length is known.
 void AddPackedFile(const std::string& archivePath, const std::string& name, const std::string& path) {
   ResourceArchive archive;
-  DataFile data = LoadDataFile(archive, archivePath, path);
-  uint64_t bound = PackedBlockBound(data.size);
-  if (bound > UINT32_MAX) throw FatalError("Resource file too large!");
-  std::unique_ptr<uint8_t[]> area(new (std::nothrow) uint8_t[bound]);
-  if (!area) throw FatalError("Not enough memory!");
-  uint32_t packedLength = PackBlock(data.size, data.bytes.get(), area.get());
-  data.bytes.reset();
-  archive.AddEntry(area.get(), uint64_t(packedLength) + kPackedHeaderSize, kFlagPacked, name);
-  area.reset();
+  DataFile data;
+  OpenFiles(archive, data, archivePath, path);
+  if (PackedBlockBound(data.Size()) > UINT32_MAX) throw FatalError("Resource file too large!");
+  archive.BeginEntry(kPackedHeaderSize);
+  uint8_t header[kPackedHeaderSize] = {};
+  if (!archive.AppendBlock(header, sizeof header)) throw FatalError("Cannot write resource file!");
+  EntryOutput output(archive);
+  PackResult packed = PackStream(data.Size(), data, output, DefaultPackOptions());
+  if (packed.status == PackStatus::kReadFailed) throw FatalError("Cannot read data file!");
+  if (packed.status == PackStatus::kWriteFailed) throw FatalError("Cannot write resource file!");
+  EncodePackedHeader(uint32_t(packed.packedLength), data.Size(), header);
+  if (!archive.RewriteBlock(0, header, sizeof header)) throw FatalError("Cannot write resource file!");
+  archive.EndEntry(kFlagPacked, name);
   archive.WriteDirectory();
 }
 

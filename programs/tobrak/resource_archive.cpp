@@ -89,14 +89,29 @@ void ResourceArchive::ListArchive(std::FILE* out) const {
   if (damaged_) throw FatalError("Damaged resource file!");
 }
 
-void ResourceArchive::AddEntry(const uint8_t* block, uint64_t length, uint8_t flag, const std::string& name) {
-  uint64_t end = uint64_t(header_.directoryOffset) + length;
-  if (end > UINT32_MAX || header_.entryCount == UINT32_MAX) throw FatalError("Resource file too large!");
+void ResourceArchive::BeginEntry(uint64_t leastLength) {
+  if (uint64_t(header_.directoryOffset) + leastLength > UINT32_MAX || header_.entryCount == UINT32_MAX)
+    throw FatalError("Resource file too large!");
   bool readFailed = false;
   if (!replacement_.Create(path_)) throw FatalError("Cannot write resource file!");
-  if (!replacement_.AppendFrom(fd_, 0, header_.directoryOffset, &readFailed) ||
-      !replacement_.Append(block, size_t(length)))
+  if (!replacement_.AppendFrom(fd_, 0, header_.directoryOffset, &readFailed))
     throw FatalError(readFailed ? "Cannot read resource file!" : "Cannot write resource file!");
+}
+
+bool ResourceArchive::AppendBlock(const void* bytes, size_t size) { return replacement_.Append(bytes, size); }
+
+bool ResourceArchive::AppendBlockFrom(int fd, uint64_t offset, uint64_t size, bool* readFailed) {
+  return replacement_.AppendFrom(fd, offset, size, readFailed);
+}
+
+bool ResourceArchive::RewriteBlock(uint64_t offset, const void* bytes, size_t size) {
+  return replacement_.WriteAt(header_.directoryOffset + offset, bytes, size);
+}
+
+void ResourceArchive::EndEntry(uint8_t flag, const std::string& name) {
+  uint64_t length = replacement_.Size() - header_.directoryOffset;
+  uint64_t end = uint64_t(header_.directoryOffset) + length;
+  if (end > UINT32_MAX) throw FatalError("Resource file too large!");
   directory_.push_back(MakeEntry(name, flag, header_.directoryOffset, uint32_t(length)));
   header_.directoryOffset = uint32_t(end);
   header_.entryCount += 1;

@@ -32,9 +32,18 @@ class ResourceArchive {
   // if the archive is damaged.
   void ListArchive(std::FILE* out) const;
 
-  // Starts the new archive: the old data blocks followed by this block. The archive itself changes only
-  // in WriteDirectory.
-  void AddEntry(const uint8_t* block, uint64_t length, uint8_t flag, const std::string& name);
+  // Starts the new archive with the old data blocks; the new entry's block follows, appended in pieces.
+  // Refuses a block of leastLength bytes that would not fit. The archive itself changes only in
+  // WriteDirectory.
+  void BeginEntry(uint64_t leastLength);
+  // Appends bytes to the new entry's block; false if writing fails.
+  bool AppendBlock(const void* bytes, size_t size);
+  // Appends size bytes of fd from offset on to the block; false if reading (readFailed) or writing fails.
+  bool AppendBlockFrom(int fd, uint64_t offset, uint64_t size, bool* readFailed);
+  // Writes bytes over the block's bytes from offset on; false if writing fails.
+  bool RewriteBlock(uint64_t offset, const void* bytes, size_t size);
+  // Ends the block and gives the archive its entry; throws FatalError if the block is too large.
+  void EndEntry(uint8_t flag, const std::string& name);
 
   // Completes the new archive with its header and directory and puts it in place of the old one, then
   // closes the archive. Without an added entry the archive stays as it was.

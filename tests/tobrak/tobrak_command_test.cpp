@@ -2,11 +2,14 @@
 // after each outcome, including damaged archives and interrupted adds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "tests/tobrak/damaged_archives.h"
+#include "tests/tobrak/reference_pack.h"
 #include "tests/tobrak/test_data.h"
 #include "tests/tobrak/tool_fixture.h"
 
@@ -260,6 +263,32 @@ TEST_F(TobrakCommand, AnAddThatRunsOutOfSpaceLeavesTheArchiveAsItWas) {
   RunResult listing = Run({"-see", "a.res"});
   EXPECT_EQ(listing.exitCode, 0);
   EXPECT_EQ(listing.out, "N:small POS:0000000C LEN:00001388 F:00\n");
+}
+
+TEST_F(TobrakCommand, LargeFilesAreStoredAndPackedInPiecesOnAnyNumberOfThreads) {
+  // Megabytes of text with a stretch of zeros: many pieces, seams inside matches and inside the zeros.
+  Bytes data = tobrak_test::Text(3 << 20, 8);
+  data.insert(data.begin() + 1000000, 300000, 0);
+  WriteFile("data", data);
+  Bytes block(8 + data.size() + data.size() / 8 + 11);
+  block.resize(8 + tobrak_test::ReferencePackBlock(uint32_t(data.size()), data.data(), block.data()));
+  for (const char* threads : {"1", "3", "64"}) {
+    std::string prefix = std::string("TOBRAK_THREADS=") + threads + " ";
+    ASSERT_EQ(Run({"-add", "a.res", "stored", "data"}, prefix).exitCode, 0) << threads;
+    ASSERT_EQ(Run({"-pak", "a.res", "packed", "data"}, prefix).exitCode, 0) << threads;
+    Bytes archive = ReadFile("a.res");
+    ASSERT_EQ(archive.size(), 12 + data.size() + block.size() + 64) << threads;
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), archive.begin() + 12)) << threads;
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), archive.begin() + 12 + long(data.size()))) << threads;
+    ASSERT_EQ(std::remove(PathOf("a.res").c_str()), 0);
+  }
+  // A write that fails half-way through the packed stream leaves the archive as it was.
+  WriteFile("a.res", Header(12, 0));
+  RunResult full = Run({"-pak", "a.res", "packed", "data"}, "ulimit -c 0; trap '' XFSZ; ulimit -f 1024;");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(full.err, "fatal error: Cannot write resource file!\n");
+  EXPECT_EQ(ReadFile("a.res"), Header(12, 0));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "data"}));
 }
 
 TEST_F(TobrakCommand, ManyAdditionsKeepTheLayoutInvariant) {
