@@ -1,5 +1,5 @@
-// The simulated DOS file services with drive C: mapped onto a host folder: handles, attributes, directories and
-// find first / find next. Names match case-insensitively; host names that are not 8.3 names are invisible.
+// The simulated DOS file services with drive C: (and optionally D:) mapped onto host folders: handles, attributes,
+// directories and find first / find next. Names match case-insensitively; host names that are not 8.3 names are invisible.
 #include <ctype.h>
 #include <dirent.h>
 #include <string.h>
@@ -92,6 +92,7 @@ bool IsFolder(const std::string& hostPath) {
 
 struct Resolved {
     uint16_t error = 0;          // 0 when the folder part exists
+    char drive = 'C';            // C: (the current drive) or D:
     std::string folder;          // host folder holding the last component
     std::string dosFolder;       // its DOS path without drive and leading backslash
     std::string last;            // last component as given
@@ -117,20 +118,23 @@ Resolved Resolve(const std::string& dosPath) {
     Resolved result;
     std::string path = dosPath;
     if (path.size() >= 2 && path[1] == ':') {
-        if (toupper(uint8_t(path[0])) != 'C') {
+        result.drive = char(toupper(uint8_t(path[0])));
+        if (result.drive != 'C' && (result.drive != 'D' || Pc.config.driveD.empty())) {
             result.error = PathNotFound;
             return result;
         }
         path = path.substr(2);
     }
-    if (Pc.config.driveC.empty() || path.empty()) {
-        result.error = Pc.config.driveC.empty() ? PathNotFound : FileNotFound;
+    const std::string& root = result.drive == 'D' ? Pc.config.driveD : Pc.config.driveC;
+    if (root.empty() || path.empty()) {
+        result.error = root.empty() ? PathNotFound : FileNotFound;
         return result;
     }
     std::vector<std::string> parts;
     bool absolute = path[0] == '\\' || path[0] == '/';
     if (absolute) path.erase(0, 1);
-    if (!absolute && !Pc.currentDirectory.empty()) parts = SplitComponents(Pc.currentDirectory);
+    if (!absolute && result.drive == 'C' && !Pc.currentDirectory.empty())
+        parts = SplitComponents(Pc.currentDirectory);
     std::vector<std::string> given = SplitComponents(path);
     result.last = given.back();
     given.pop_back();
@@ -143,7 +147,7 @@ Resolved Resolve(const std::string& dosPath) {
         }
         parts.push_back(part);
     }
-    result.folder = Pc.config.driveC;
+    result.folder = root;
     for (const std::string& part : parts) {
         std::string form = DirectoryForm(part, false);
         std::string found;
@@ -308,7 +312,7 @@ void ChangeDirectory(Registers& r) {
     auto root = [&] { return path == "\\" || (path.size() == 3 && path[1] == ':'); };
     while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') && !root()) path.pop_back();
     Resolved p = Resolve(root() ? path + "." : path + "\\.");
-    if (p.error) return FailDos(r, PathNotFound);
+    if (p.error || p.drive != 'C') return FailDos(r, PathNotFound);  // only C: keeps a current directory
     Pc.currentDirectory = p.dosFolder;
     SetCarry(r, false);
 }

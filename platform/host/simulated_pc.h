@@ -34,6 +34,7 @@ struct Config {
     uint8_t cursorColumn = 0;    // cursor of the active page, 0-based
     uint8_t cursorRow = 0;
     std::string driveC;          // host folder that is drive C: ("" : no drive C:, every path fails)
+    std::string driveD;          // host folder that is drive D: ("" : none); reached by D:\ paths only
     std::string currentDirectory;  // current directory of C:, e.g. "GUIDES" (no drive, no leading backslash)
     std::string programPath = "C:\\QUORVA.EXE";  // the program's path in its environment block
     std::string commandTail;     // command line after the program name, e.g. " /U"

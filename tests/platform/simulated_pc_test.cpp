@@ -517,6 +517,29 @@ TEST(SimulatedDos, CurrentDirectoryChangesLikeDos) {
     }
 }
 
+TEST(SimulatedDos, DriveDReachesItsOwnFolderByDrivePathsOnly) {
+    TempFolder c, d;
+    c.MakeFolder("SUB");
+    c.Write("SUB/ONE.NG", "c");
+    d.Write("ONE.NG", "d");
+    Config config;
+    config.driveC = c.Path();
+    config.currentDirectory = "SUB";
+    Reset(config);
+    EXPECT_EQ(HostPath("D:\\ONE.NG"), "") << "no drive D: unless configured";
+    config.driveD = d.Path();
+    Reset(config);
+    EXPECT_EQ(HostPath("D:\\ONE.NG"), d.Path() + "/ONE.NG");
+    EXPECT_EQ(HostPath("d:one.ng"), d.Path() + "/ONE.NG") << "C:'s current directory does not apply to D:";
+    EXPECT_EQ(HostPath("ONE.NG"), c.Path() + "/SUB/ONE.NG") << "paths without a drive stay on C:";
+    EXPECT_EQ(HostPath("E:\\ONE.NG"), "");
+    char path[] = "D:\\";
+    FarPointer p = BeginTransfer(path, sizeof path);
+    Registers r = Call(0x21, 0x3B00, 0, 0, p.Offset);
+    EndTransfer(path, sizeof path);
+    EXPECT_TRUE(r.flags & CarryFlag) << "the current directory stays on C:";
+}
+
 TEST(SimulatedDos, WritingZeroBytesCutsTheFileAndHandlesRunOut) {
     TempFolder drive;
     drive.Write("DATA.BIN", "0123456789");
