@@ -1,64 +1,75 @@
-// quorva-term: the Quorva viewer in a terminal, popped up over a simulated DOS prompt with a word typed at it.
-#include <errno.h>
+// quorva-term: the Quorva viewer in a terminal, popped up over a tmux pane or over a DOS prompt with a word at it.
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <string>
-#include "guide/guide_file.h"
-#include "platform/host/simulated_pc.h"
-#include "programs/quorva-term/terminal.h"
-#include "runtime/console.h"
-#include "runtime/heap.h"
-#include "runtime/program.h"
-#include "video/video.h"
-#include "screen/window.h"
-#include "viewer/popup_entry.h"
-#include "viewer/settings.h"
+#include "programs/quorva-term/utf8_to_cp437.h"
+#include "programs/quorva-term/guides_folder.h"
+#include "programs/quorva-term/popup_run.h"
+#include "programs/quorva-term/tmux_keys.h"
+#include "programs/quorva-term/tmux_pane.h"
 
 namespace {
 
 const char Usage[] =
     "Usage: quorva-term [--rows 25|43|50] GUIDE.NG [WORD]\n"
+    "       quorva-term --over PANE [GUIDE.NG]\n"
+    "       quorva-term --tmux-keys [GUIDE.NG]\n"
     "\n"
-    "Reads a guide in the terminal with the Quorva viewer. The viewer pops up over an 80-column DOS screen\n"
-    "(25 rows, or 43 or 50 with --rows) showing a prompt with WORD typed after it, and looks WORD up in the\n"
-    "guide's first menu entry. The guide's folder is drive C: of the simulated PC; Options > Database lists\n"
-    "the guides in it. GUIDE.NG must have a DOS name (at most 8 characters, a dot and 3 more).\n"
+    "Reads a guide in the terminal with the Quorva viewer, popped up as on DOS over an 80-column screen of 25, 43\n"
+    "or 50 rows, looking up the word under the cursor.\n"
+    "\n"
+    "GUIDE.NG [WORD]: the screen behind the viewer is a DOS prompt with WORD typed at it (25 rows, or --rows).\n"
+    "  As an editor's keyword program: in vim, :set keywordprg=quorva-term\\ /path/GUIDE.NG, then K on a word\n"
+    "  looks it up; Esc returns to the editor.\n"
+    "--over PANE: the screen behind the viewer is tmux pane PANE (e.g. %3) as it shows now, cropped to 80 columns\n"
+    "  and 25, 43 or 50 rows around its cursor; the word under the pane's cursor is looked up. Run inside tmux.\n"
+    "--tmux-keys: prints lines for ~/.tmux.conf that make Shift+F1 (and keypad 5) pop the viewer up over the\n"
+    "  current pane:  quorva-term --tmux-keys ~/guides/GUIDE.NG >> ~/.tmux.conf && tmux source ~/.tmux.conf\n"
+    "\n"
+    "Guides folder: $QUORVA_GUIDES, else ${XDG_DATA_HOME:-~/.local/share}/quorva. It is drive C: of the simulated\n"
+    "PC: Options > Database lists the guides in it, and Options > Save options writes C:\\QUORVA.CFG there (the\n"
+    "guide chosen, colours, window size), read at every start. Without GUIDE.NG the guide chosen there is shown,\n"
+    "else the first guide of the folder. A GUIDE.NG given by path elsewhere is drive D:. A bare name not found\n"
+    "here is looked for in the guides folder. Guides need DOS file names (at most 8 characters, a dot, 3 more).\n"
     "\n"
     "Keys: arrows, PgUp, PgDn, Home, End move; Enter chooses; Esc goes back and, at the top, ends the program;\n"
     "F10 ends it at once; F1 About box; F9 full or half screen; + and - next and previous long entry; in the\n"
     "search field also Ins, Del, Backspace and Ctrl-Y. F12 stands for Scroll Lock (toggles it): with the\n"
     "half-screen window, Up and Down then move the window. Ctrl-C leaves at once.\n"
     "\n"
-    "Options > Save options writes QUORVA.CFG into the guide's folder (C:\\QUORVA.CFG, next to the\n"
-    "simulated program C:\\QUORVA.EXE); it is read at every start.\n";
+    "Exit status: 0 when the viewer was left, 2 for a wrong command line, a missing file or one that is not a\n"
+    "guide, a pane that cannot be read, or no terminal.\n";
 
 enum : uint8_t { PromptColumn = 5, MaxWordLength = 75 };
+enum : int { UsageError = 2 };
 
-// The upper-case DOS name of a host file name, or "" when it is no 8.3 name.
-std::string DosName(const std::string& name) {
-    size_t dot = name.find('.');
-    std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || extension.size() > 3 || extension.find('.') != std::string::npos)
-        return "";
-    std::string result;
-    for (char c : name) {
-        if (c == ' ' || c == '\\' || c == '*' || c == '?' || uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) return "";
-        result += char(toupper(uint8_t(c)));
-    }
-    return result;
-}
+enum class Mode { Prompt, OverPane, TmuxKeys };
 
 struct Arguments {
+    Mode mode = Mode::Prompt;
     uint8_t rows = 25;
-    std::string folder;
-    std::string guideName;
+    std::string pane;
+    std::string guide;  // as given; "" when none
     std::string word;
 };
 
-bool ParseArguments(int argc, char** argv, Arguments& a) {
-    std::string guide;
-    bool haveGuide = false, haveWord = false;
+[[noreturn]] void Fail(const std::string& message) {
+    fprintf(stderr, "quorva-term: %s\n", message.c_str());
+    exit(UsageError);
+}
+
+[[noreturn]] void FailUsage() {
+    fputs(Usage, stderr);
+    exit(UsageError);
+}
+
+Arguments ParseArguments(int argc, char** argv) {
+    Arguments a;
+    std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -66,85 +77,117 @@ bool ParseArguments(int argc, char** argv, Arguments& a) {
             exit(0);
         } else if (arg == "--rows" && i + 1 < argc) {
             std::string rows = argv[++i];
-            if (rows != "25" && rows != "43" && rows != "50") return false;
+            if (rows != "25" && rows != "43" && rows != "50") FailUsage();
             a.rows = uint8_t(atoi(rows.c_str()));
-        } else if (!haveGuide) {
-            guide = arg;
-            haveGuide = true;
-        } else if (!haveWord) {
-            a.word = arg;
-            haveWord = true;
+        } else if (arg == "--over" && i + 1 < argc && a.mode == Mode::Prompt) {
+            a.mode = Mode::OverPane;
+            a.pane = argv[++i];
+        } else if (arg == "--tmux-keys" && a.mode == Mode::Prompt) {
+            a.mode = Mode::TmuxKeys;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+            FailUsage();
         } else {
-            return false;
+            words.push_back(arg);
         }
     }
-    if (!haveGuide) return false;
-    size_t slash = guide.rfind('/');
-    a.folder = slash == std::string::npos ? "." : guide.substr(0, slash == 0 ? 1 : slash);
-    a.guideName = DosName(slash == std::string::npos ? guide : guide.substr(slash + 1));
-    if (a.guideName.empty()) {
-        fprintf(stderr, "quorva-term: %s: the guide needs a DOS file name such as GUIDE.NG\n", guide.c_str());
-        exit(2);
-    }
-    FILE* file = fopen(guide.c_str(), "rb");
-    if (file == nullptr) {
-        fprintf(stderr, "quorva-term: %s: %s\n", guide.c_str(), strerror(errno));
-        exit(2);
-    }
-    fclose(file);
-    if (a.word.size() > MaxWordLength) a.word.resize(MaxWordLength);
-    return true;
+    size_t most = a.mode == Mode::Prompt ? 2 : 1;
+    if (words.size() > most || (a.mode == Mode::Prompt && words.empty())) FailUsage();
+    if (!words.empty()) a.guide = words[0];
+    if (words.size() > 1) a.word = words[1];
+    return a;
+}
+
+std::string ThisProgram() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string("quorva-term");
+}
+
+void RequireTerminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        Fail("the viewer needs a terminal on standard input and output");
+}
+
+int TerminalRows() {
+    winsize size{};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : 25;
+}
+
+GuidePlace PlacedGuide(const std::string& given, const std::string& folder) {
+    GuidePlace place;
+    std::string error;
+    if (!given.empty() && !PlaceGuide(given, folder, place, error)) Fail(error);
+    return place;
 }
 
 // The interrupted program: a DOS prompt on the top row with the word typed after it and the cursor behind it.
-void DrawPrompt(const std::string& word) {
+void PromptScene(const Arguments& a, PopupScene& scene) {
+    std::string word = Utf8ToCp437(a.word);
+    if (word.size() > MaxWordLength) word.resize(MaxWordLength);
     std::string prompt = "C:\\>" + word;
-    uint16_t segment = uint16_t(VideoState.Screen.Segment);
-    for (size_t i = 0; i < prompt.size(); ++i) SimulatedPc::PokeByte(segment, uint16_t(i * 2), uint8_t(prompt[i]));
+    scene.rows = a.rows;
+    scene.screen.assign(1, std::vector<PaneCell>(prompt.size()));
+    for (size_t i = 0; i < prompt.size(); ++i) scene.screen[0][i].character = uint8_t(prompt[i]);
+    scene.cursorRow = 0;
+    scene.cursorColumn = uint8_t(PromptColumn - 1 + word.size());
 }
 
-void SelectGuide(const std::string& name) {
-    AssignText(ViewerSettings.guideDirectory, "C:\\", 3);
-    AssignText(ViewerSettings.guideFileName, name.c_str(), unsigned(name.size()));
+// The interrupted program: the pane's screen, the part around its cursor that fits the PC's screen.
+void PaneScene(const Arguments& a, PopupScene& scene) {
+    if (!InsideTmux()) Fail("--over reads a tmux pane: run it inside tmux (TMUX is not set)");
+    CapturedPane pane;
+    std::string error;
+    if (!CapturePane(a.pane, pane, error)) Fail(error);
+    scene.rows = PcRowsFor(pane.screen.height, TerminalRows());
+    int top = CropStart(pane.cursorY, pane.screen.height, scene.rows);
+    int left = CropStart(pane.cursorX, pane.screen.width, PcColumns);
+    scene.screen.clear();
+    for (int row = top; row < pane.screen.height && row < top + scene.rows; ++row) {
+        const std::vector<PaneCell>& cells = pane.screen.rows[size_t(row)];
+        scene.screen.emplace_back(cells.begin() + left, cells.begin() + std::min(int(cells.size()), left + PcColumns));
+    }
+    scene.cursorRow = uint8_t(pane.cursorY - top);
+    scene.cursorColumn = uint8_t(pane.cursorX - left);
+}
+
+int TmuxKeys(const Arguments& a) {
+    std::string guide;
+    if (!a.guide.empty()) {
+        std::string error;
+        std::string folder = GuidesFolder(error);
+        if (folder.empty()) Fail(error);
+        guide = PlacedGuide(a.guide, folder).hostPath;
+    }
+    fputs(TmuxKeyLines(ThisProgram(), guide).c_str(), stdout);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments a;
-    if (!ParseArguments(argc, argv, a)) {
-        fputs(Usage, stderr);
-        return 2;
+    Arguments a = ParseArguments(argc, argv);
+    if (a.mode == Mode::TmuxKeys) return TmuxKeys(a);
+    PopupScene scene;
+    std::string error;
+    scene.guidesFolder = GuidesFolder(error);
+    if (scene.guidesFolder.empty()) Fail(error);
+    scene.guide = PlacedGuide(a.guide, scene.guidesFolder);
+    if (a.mode == Mode::OverPane) {
+        PaneScene(a, scene);
+    } else {
+        PromptScene(a, scene);
     }
-    SimulatedPc::Config config;
-    config.rows = a.rows;
-    config.driveC = a.folder;
-    config.programPath = "C:\\QUORVA.EXE";
-    config.cursorRow = 0;
-    config.cursorColumn = uint8_t(PromptColumn - 1 + a.word.size());
-    SimulatedPc::Reset(config);
-    InitRuntime();
-    InitHeap();
-    InitVideo();
-    InitConsole();
-    ScreenWindow.Init();
-    InitGuideReader();
-    DrawPrompt(a.word);
-
-    SetDefaultSettings();
-    CursorWord.length = 0;
-    LoadSettings();
-    ResetViewerState();
-    SelectGuide(a.guideName);
-
-    StartTerminal();
-    SimulatedPc::SetKeySource(TerminalKey);
-    int code = 0;
-    try {
-        PopupEntry();
-    } catch (const SimulatedPc::KeyScriptEnded&) {
-        code = 1;  // the terminal gave no more keys
+    PopupResult prepared = PreparePopup(scene);
+    if (prepared == PopupResult::Ready) {
+        RequireTerminal();
+        prepared = ShowPopup();
     }
-    StopTerminal();
-    return code;
+    switch (prepared) {
+        case PopupResult::Ready:
+        case PopupResult::Ended: return 0;
+        case PopupResult::NoMoreKeys: return 1;
+        case PopupResult::NotAGuide: Fail(a.guide + ": not a guide database");
+        case PopupResult::NoGuide: Fail("no guide: give GUIDE.NG, or put guides into " + scene.guidesFolder);
+    }
+    return 1;
 }

@@ -55,7 +55,7 @@ def main():
             print("FAILED: " + what)
             print(term.screen())
 
-    term = Terminal("qterm%d" % os.getpid(), "%s %s/QUORVA.NG esc" % (args.term, folder))
+    term = Terminal("qterm%d" % os.getpid(), "QUORVA_GUIDES=%s %s %s/QUORVA.NG esc" % (folder, args.term, folder))
     try:
         check(term.wait_for("Expand  Search...  Options  Keys  Settings  Start"), "the viewer pops up")
         rows = term.screen().splitlines()

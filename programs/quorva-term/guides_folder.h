@@ -1,0 +1,24 @@
+// Where quorva-term's guides live: the guides folder (drive C: of the simulated PC, with QUORVA.CFG), and a guide
+// given by path outside it (then its folder is drive D:).
+#pragma once
+#include <string>
+
+// $QUORVA_GUIDES, else ${XDG_DATA_HOME:-~/.local/share}/quorva; made when missing. "" with `error` set when there
+// is no such folder and none can be made.
+std::string GuidesFolder(std::string& error);
+
+// The upper-case DOS name of a host file name, or "" when it is no 8.3 name.
+std::string DosName(const std::string& name);
+
+struct GuidePlace {
+    std::string dosPath;  // e.g. "C:\\QUORVA.NG" or "D:\\OTHER.NG"
+    std::string driveD;   // host folder of drive D: ("" when the guide is on C:)
+    std::string hostPath;
+};
+
+// Finds the guide `given` (a path; a bare name missing here is looked for in the guides folder too). False with
+// `error` set when it is missing or has no DOS name.
+bool PlaceGuide(const std::string& given, const std::string& guidesFolder, GuidePlace& place, std::string& error);
+
+// The DOS name of the first guide (*.NG, by name) in `folder`; "" when it holds none.
+std::string FirstGuide(const std::string& folder);

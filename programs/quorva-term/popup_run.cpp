@@ -1,0 +1,100 @@
+// The popup's run on the simulated PC: the same start-up order as QUORVA.EXE, then PopupEntry.
+#include "programs/quorva-term/popup_run.h"
+#include "guide/guide_file.h"
+#include "platform/host/simulated_pc.h"
+#include "programs/quorva-term/terminal.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+#include "runtime/program.h"
+#include "video/video.h"
+#include "screen/window.h"
+#include "viewer/popup_entry.h"
+#include "viewer/settings.h"
+
+namespace {
+
+void ShowScreen(const std::vector<std::vector<PaneCell>>& screen) {
+    uint16_t segment = uint16_t(VideoState.Screen.Segment);
+    for (size_t row = 0; row < screen.size() && row < VideoState.Rows; ++row) {
+        for (size_t column = 0; column < screen[row].size() && column < PcColumns; ++column) {
+            uint16_t offset = uint16_t((row * PcColumns + column) * 2);
+            SimulatedPc::PokeByte(segment, offset, screen[row][column].character);
+            SimulatedPc::PokeByte(segment, uint16_t(offset + 1), screen[row][column].attribute);
+        }
+    }
+}
+
+bool OpensAsGuide(const std::string& dosPath) {
+    Text path;
+    AssignText(path, dosPath.c_str(), unsigned(dosPath.size()));
+    bool opens = OpenGuide(path);
+    if (opens) CloseGuide();
+    return opens;
+}
+
+void SelectGuide(const std::string& dosPath) {
+    size_t split = dosPath.rfind('\\') + 1;
+    AssignText(ViewerSettings.guideDirectory, dosPath.c_str(), unsigned(split));
+    AssignText(ViewerSettings.guideFileName, dosPath.c_str() + split, unsigned(dosPath.size() - split));
+}
+
+std::string ConfiguredGuide() {
+    const ViewerSettingsRecord& s = ViewerSettings;
+    if (s.guideFileName.length == 0) return "";
+    return std::string(s.guideDirectory.chars, s.guideDirectory.length) +
+           std::string(s.guideFileName.chars, s.guideFileName.length);
+}
+
+// The guide given, else the one chosen in the viewer while it is still there, else the first on C:.
+PopupResult ChooseGuide(const PopupScene& scene) {
+    if (!scene.guide.dosPath.empty()) {
+        if (!OpensAsGuide(scene.guide.dosPath)) return PopupResult::NotAGuide;
+        SelectGuide(scene.guide.dosPath);
+        return PopupResult::Ready;
+    }
+    std::string configured = ConfiguredGuide();
+    if (!configured.empty() && !SimulatedPc::HostPath(configured).empty()) return PopupResult::Ready;
+    std::string first = FirstGuide(scene.guidesFolder);
+    if (first.empty()) return PopupResult::NoGuide;
+    SelectGuide("C:\\" + first);
+    return PopupResult::Ready;
+}
+
+}  // namespace
+
+PopupResult PreparePopup(const PopupScene& scene) {
+    SimulatedPc::Config config;
+    config.rows = scene.rows;
+    config.driveC = scene.guidesFolder;
+    config.driveD = scene.guide.driveD;
+    config.programPath = "C:\\QUORVA.EXE";
+    config.cursorRow = scene.cursorRow;
+    config.cursorColumn = scene.cursorColumn;
+    SimulatedPc::Reset(config);
+    InitRuntime();
+    InitHeap();
+    InitVideo();
+    InitConsole();
+    ScreenWindow.Init();
+    InitGuideReader();
+    ShowScreen(scene.screen);
+
+    SetDefaultSettings();
+    CursorWord.length = 0;
+    LoadSettings();
+    ResetViewerState();
+    return ChooseGuide(scene);
+}
+
+PopupResult ShowPopup() {
+    StartTerminal();
+    SimulatedPc::SetKeySource(TerminalKey);
+    PopupResult result = PopupResult::Ended;
+    try {
+        PopupEntry();
+    } catch (const SimulatedPc::KeyScriptEnded&) {
+        result = PopupResult::NoMoreKeys;
+    }
+    StopTerminal();
+    return result;
+}

@@ -1,0 +1,80 @@
+// The tmux key bindings: the popup's size and place as tmux formats, the command line as quoted for each layer it
+// passes (the configuration file, format expansion in run-shell -C, the tmux command parser, sh).
+#include "programs/quorva-term/tmux_keys.h"
+
+namespace {
+
+const char* const Keys[] = {"S-F1", "KP5"};
+
+std::string Format(const std::string& inside) { return "#{" + inside + "}"; }
+std::string If(const std::string& condition, const std::string& yes, const std::string& no) {
+    return Format("?" + condition + "," + yes + "," + no);
+}
+std::string Operation(const char* op, const std::string& a, const std::string& b) {
+    return Format(std::string(op) + ":" + a + "," + b);
+}
+std::string Smaller(const std::string& a, const std::string& b) { return If(Operation("e|<", a, b), a, b); }
+
+// The rows of the simulated screen: 50, 43 or 25, the most that both the pane and the client have.
+std::string PopupRows() {
+    std::string rows = Smaller("#{pane_height}", "#{client_height}");
+    return If(Operation("e|>=", rows, "50"), "50", If(Operation("e|>=", rows, "43"), "43", "25"));
+}
+
+// Where the shown part of the pane starts along one axis; the same rule as CropStart.
+std::string CropStart(const std::string& cursor, const std::string& size, const std::string& shown) {
+    std::string fits = Operation("||", Operation("e|<=", size, shown), Operation("e|<", cursor, shown));
+    std::string aroundCursor = Operation("e|-", cursor, Operation("e|/", shown, "2"));
+    return If(fits, "0", Smaller(aroundCursor, Operation("e|-", size, shown)));
+}
+
+// A popup position, expanded when display-popup runs: the pane's own edge plus the crop's start.
+std::string Deferred(const std::string& edge, const std::string& start) {
+    return "'##{e|+:##{" + edge + "}," + start + "}'";
+}
+
+std::string Encoded(const std::string& text) { return FormatLiteral(TmuxEscaped(text)); }
+
+// The tmux command that run-shell -C expands and runs.
+std::string PopupCommand(const std::string& program, const std::string& guide) {
+    std::string rows = PopupRows();
+    std::string shell = "\"" + Encoded("exec " + ShellQuoted(program) + " --over '") + "#{pane_id}" +
+                        Encoded("'" + (guide.empty() ? "" : " " + ShellQuoted(guide))) + "\"";
+    return "display-popup -E -B -w 80 -h " + rows + " -x " +
+           Deferred("popup_pane_left", CropStart("#{cursor_x}", "#{pane_width}", "80")) + " -y " +
+           Deferred("popup_pane_top", CropStart("#{cursor_y}", "#{pane_height}", rows)) + " " + shell;
+}
+
+}  // namespace
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string TmuxEscaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '"' || c == '$') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string FormatLiteral(const std::string& text) {
+    std::string literal;
+    for (char c : text) literal += c == '#' ? std::string("##") : std::string(1, c);
+    return literal;
+}
+
+std::string TmuxKeyLines(const std::string& program, const std::string& guide) {
+    std::string tooSmall = Operation("||", Operation("e|<", "#{client_width}", "80"),
+                                     Operation("e|<", "#{client_height}", "25"));
+    std::string message = "Quorva needs a window of at least 80x25; this one has #{client_width}x#{client_height}";
+    std::string action = "if-shell -F \"" + tooSmall + "\" { display-message \"" + message + "\" } { run-shell -C \"" +
+                         TmuxEscaped(PopupCommand(program, guide)) + "\" }";
+    std::string lines = "# Quorva: Shift+F1 or keypad 5 pops the guide up over the current pane (quorva-term --tmux-keys)\n";
+    for (const char* key : Keys) lines += std::string("bind-key -n ") + key + " " + action + "\n";
+    return lines;
+}

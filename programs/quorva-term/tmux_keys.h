@@ -1,0 +1,15 @@
+// The lines for ~/.tmux.conf that pop quorva-term up over the current pane, and the quoting they need.
+#pragma once
+#include <string>
+
+// Key bindings (Shift+F1 and keypad 5) that open a borderless `display-popup -E` of 80 columns by 25, 43 or 50 rows
+// over the current pane, placed over the part of the pane that `--over` shows, running `program --over PANE` on
+// `guide` (absolute path; "" for the guide chosen in the viewer). A client smaller than 80x25 gets a message.
+std::string TmuxKeyLines(const std::string& program, const std::string& guide);
+
+// `text` as one word for sh: in single quotes, each ' written as '\''.
+std::string ShellQuoted(const std::string& text);
+// `text` as the inside of a double-quoted tmux string: \, " and $ escaped with a backslash.
+std::string TmuxEscaped(const std::string& text);
+// `text` as a tmux format that expands to itself: each # doubled.
+std::string FormatLiteral(const std::string& text);

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""quorva-term's command line: the errors a user sees (each with exit code 2), the guides folder it finds, and its
+use as vim's keyword program with a UTF-8 word."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+failures = []
+
+
+def check(condition, what, detail=""):
+    if condition:
+        print("ok: " + what)
+        return
+    failures.append(what)
+    print("FAILED: " + what)
+    if detail:
+        print(detail)
+
+
+def wait_until(predicate, seconds=8.0):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.05)
+    return predicate()
+
+
+class Server:
+    """A tmux server on a socket of our own."""
+
+    def __init__(self, name, environment):
+        self.socket = "quorva-term-test-%s-%d" % (name, os.getpid())
+        self.environment = environment
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args), capture_output=True,
+                              text=True, check=check, env=self.environment)
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "%0").stdout
+
+    def keys(self, *keys):
+        for key in keys:
+            self.tmux("send-keys", "-t", "%0", key)
+            time.sleep(0.1)
+
+    def stop(self):
+        self.tmux("kill-server", check=False)
+
+
+def errors(term, work, environment, tmux_variable):
+    guides = environment["QUORVA_GUIDES"]
+    guide = os.path.join(guides, "QUORVA.NG")
+    note = os.path.join(work, "NOTE.NG")
+    with open(note, "w") as f:
+        f.write("Not a guide, only a note.\n")
+    empty = os.path.join(work, "empty")
+    os.makedirs(empty)
+    outside = dict(environment)
+    inside = dict(environment, TMUX=tmux_variable)
+    cases = [
+        (["--over", "%0", guide], outside, "--over reads a tmux pane: run it inside tmux (TMUX is not set)"),
+        (["--over", "%99", guide], inside, "no tmux pane %99 (can't find pane: %99)"),
+        (["--over", "elsewhere:1.1", guide], inside, "no tmux pane elsewhere:1.1 (can't find session: elsewhere)"),
+        (["--over", "%0", note], inside, note + ": not a guide database"),
+        ([note, "esc"], outside, note + ": not a guide database"),
+        ([os.path.join(work, "NONE.NG")], outside, os.path.join(work, "NONE.NG") + ": No such file or directory"),
+        ([os.path.join(work, "LongGuideName.ng")], outside, "the guide needs a DOS file name such as GUIDE.NG"),
+        ([guide, "esc"], outside, "the viewer needs a terminal on standard input and output"),
+        (["--over", "%0"], dict(inside, QUORVA_GUIDES=empty), "no guide: give GUIDE.NG, or put guides into " + empty),
+        ([], outside, "Usage: quorva-term"),
+        (["--rows", "30", guide], outside, "Usage: quorva-term"),
+        (["--over"], outside, "Usage: quorva-term"),
+        (["--tmux-keys", guide, "extra"], outside, "Usage: quorva-term"),
+    ]
+    for args, env, message in cases:
+        run = subprocess.run([term] + args, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
+                             timeout=20)
+        what = "quorva-term %s: exit code 2 and %r" % (" ".join(args), message)
+        check(run.returncode == 2 and message in run.stderr, what, "exit %d: %s" % (run.returncode, run.stderr))
+
+
+def guides_folder(term, work, environment):
+    data = os.path.join(work, "data")
+    os.makedirs(os.path.join(data, "quorva"))
+    shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), os.path.join(data, "quorva", "Manual.ng"))
+    env = dict(environment, XDG_DATA_HOME=data)
+    del env["QUORVA_GUIDES"]
+    run = subprocess.run([term, "--tmux-keys", "Manual.ng"], capture_output=True, text=True, env=env, cwd=work)
+    check(run.returncode == 0, "--tmux-keys finds a bare name in ${XDG_DATA_HOME}/quorva", run.stderr)
+    bindings = [line for line in run.stdout.splitlines() if line.startswith("bind-key")]
+    check(len(bindings) == 2 and "-n S-F1 " in bindings[0] and "-n KP5 " in bindings[1],
+          "--tmux-keys binds Shift+F1 and keypad 5", run.stdout)
+    check("'%s/quorva/Manual.ng'" % data in run.stdout, "the binding names the guide by its full path", run.stdout)
+    help_text = subprocess.run([term, "--help"], capture_output=True, text=True).stdout
+    check("keywordprg=quorva-term" in help_text and "--tmux-keys" in help_text and "QUORVA_GUIDES" in help_text,
+          "--help tells of vim's keywordprg, the tmux keys and the guides folder")
+
+
+def vim_keyword_program(term, work, environment):
+    simple = os.path.join(work, "simple")
+    os.makedirs(simple)
+    shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), os.path.join(simple, "QUORVA.NG"))
+    text = os.path.join(work, "words.txt")
+    with open(text, "w", encoding="utf-8") as f:
+        f.write("Look up \u00fcber here.\n")
+    server = Server("vim", environment)
+    program = "%s %s" % (term, os.path.join(simple, "QUORVA.NG"))
+    vim = "vim -u NONE -N -n -i NONE -c %s -c 'call cursor(1, 10)' %s" % (
+        "'set keywordprg=" + program.replace(" ", "\\ ") + "'", text)
+    server.tmux("new-session", "-d", "-x", "80", "-y", "25", vim)
+    try:
+        check(wait_until(lambda: "Look up" in server.screen()), "vim shows the text", server.screen())
+        server.keys("K")
+        up = wait_until(lambda: "Expand  Search..." in server.screen())
+        rows = server.screen().split("\n")
+        check(up and rows[0].startswith("C:\\>\u00fcber"), "K in vim pops the viewer up over the word \u00fcber, "
+              "kept whole in code page 437", "\n".join(rows))
+        server.keys("Escape")
+        check(wait_until(lambda: "Expand" not in server.screen()), "Esc leaves the viewer", server.screen())
+        server.keys("Enter")  # vim's own prompt after an outside program
+        check(wait_until(lambda: server.screen().startswith("Look up \u00fcber here.")), "back in vim",
+              server.screen())
+    finally:
+        server.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--term", required=True)
+    parser.add_argument("--guide", required=True)
+    args = parser.parse_args()
+    args.term = os.path.abspath(args.term)
+    work = tempfile.mkdtemp(prefix="quorva-cli-test-")
+    guides = os.path.join(work, "guides")
+    os.makedirs(guides)
+    shutil.copy(args.guide, os.path.join(guides, "QUORVA.NG"))
+    environment = dict(os.environ, HOME=work, QUORVA_GUIDES=guides, TERM="xterm-256color", LANG="C.UTF-8")
+    environment.pop("TMUX", None)
+    environment.pop("XDG_DATA_HOME", None)
+    server = Server("cli", environment)
+    try:
+        server.tmux("new-session", "-d", "sleep 600")
+        socket = server.tmux("display-message", "-p", "#{socket_path}").stdout.strip()
+        errors(args.term, work, environment, socket + ",0,0")
+        guides_folder(args.term, work, environment)
+        vim_keyword_program(args.term, work, environment)
+    finally:
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d checks failed" % len(failures))
+        sys.exit(1)
+    print("all checks passed")
+
+
+if __name__ == "__main__":
+    main()

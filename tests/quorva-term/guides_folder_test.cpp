@@ -1,0 +1,121 @@
+// Where quorva-term finds its guides folder and guides: the variables in their order, the folder made when missing,
+// a guide in the folder on C:, one elsewhere on D:, and the errors a user sees.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include "programs/quorva-term/guides_folder.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// Sets the three variables for one test and puts them back afterwards.
+class Environment {
+public:
+    Environment(const char* guides, const char* dataHome, const char* home) {
+        for (int i = 0; i < 3; ++i) {
+            const char* value = getenv(Names[i]);
+            saved_[i] = value != nullptr;
+            if (value != nullptr) values_[i] = value;
+        }
+        Set(0, guides);
+        Set(1, dataHome);
+        Set(2, home);
+    }
+    ~Environment() {
+        for (int i = 0; i < 3; ++i) Set(i, saved_[i] ? values_[i].c_str() : nullptr);
+    }
+
+private:
+    static constexpr const char* Names[3] = {"QUORVA_GUIDES", "XDG_DATA_HOME", "HOME"};
+    void Set(int i, const char* value) {
+        if (value != nullptr) setenv(Names[i], value, 1);
+        else unsetenv(Names[i]);
+    }
+    bool saved_[3];
+    std::string values_[3];
+};
+
+std::string Folder(std::string& error) {
+    error.clear();
+    return GuidesFolder(error);
+}
+
+}  // namespace
+
+TEST(QuorvaTermGuidesFolder, VariablesChooseTheFolderWhichIsMadeWhenMissing) {
+    TempFolder temp;
+    std::string root = temp.Path(), error;
+    {
+        Environment env((root + "/own/guides/").c_str(), (root + "/data").c_str(), (root + "/home").c_str());
+        EXPECT_EQ(Folder(error), root + "/own/guides") << "QUORVA_GUIDES first";
+        EXPECT_TRUE(temp.Exists("own/guides"));
+    }
+    {
+        Environment env("", (root + "/data").c_str(), (root + "/home").c_str());
+        EXPECT_EQ(Folder(error), root + "/data/quorva") << "then XDG_DATA_HOME";
+    }
+    {
+        Environment env(nullptr, nullptr, (root + "/home").c_str());
+        EXPECT_EQ(Folder(error), root + "/home/.local/share/quorva") << "then ~/.local/share";
+    }
+    {
+        Environment env(nullptr, nullptr, nullptr);
+        EXPECT_EQ(Folder(error), "");
+        EXPECT_NE(error.find("HOME"), std::string::npos) << error;
+    }
+    {
+        temp.Write("file", "x");
+        Environment env((root + "/file/guides").c_str(), nullptr, nullptr);
+        EXPECT_EQ(Folder(error), "");
+        EXPECT_NE(error.find("cannot make the guides folder"), std::string::npos) << error;
+    }
+}
+
+TEST(QuorvaTermGuidesFolder, GuidesAreOnDriveCInTheFolderAndOnDriveDElsewhere) {
+    TempFolder temp;
+    temp.Write("guides/Manual.ng", "NG");
+    temp.Write("elsewhere/OTHER.NG", "NG");
+    temp.Write("elsewhere/LongGuideName.ng", "NG");
+    std::string guides = temp.Path() + "/guides", error;
+    GuidePlace place;
+    ASSERT_TRUE(PlaceGuide(guides + "/Manual.ng", guides, place, error)) << error;
+    EXPECT_EQ(place.dosPath, "C:\\MANUAL.NG");
+    EXPECT_EQ(place.driveD, "");
+    ASSERT_TRUE(PlaceGuide(temp.Path() + "/elsewhere/../elsewhere/OTHER.NG", guides, place, error)) << error;
+    EXPECT_EQ(place.dosPath, "D:\\OTHER.NG");
+    EXPECT_EQ(place.driveD, temp.Path() + "/elsewhere");
+    EXPECT_EQ(place.hostPath, temp.Path() + "/elsewhere/OTHER.NG");
+
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(temp.Path().c_str()), 0);
+    ASSERT_TRUE(PlaceGuide("Manual.ng", guides, place, error)) << "a bare name is looked for in the guides folder";
+    EXPECT_EQ(place.dosPath, "C:\\MANUAL.NG");
+    ASSERT_TRUE(PlaceGuide("elsewhere/OTHER.NG", guides, place, error)) << "a relative path";
+    EXPECT_EQ(place.dosPath, "D:\\OTHER.NG");
+    ASSERT_EQ(chdir(here), 0);
+    std::string in = temp.Path() + "/";
+
+    struct Case { std::string given, message; } failures[] = {
+        {in + "elsewhere/LongGuideName.ng",
+         in + "elsewhere/LongGuideName.ng: the guide needs a DOS file name such as GUIDE.NG"},
+        {in + "MISSING.NG", in + "MISSING.NG: No such file or directory"},
+        {in + "guides", in + "guides: Is a directory"},
+    };
+    for (const Case& c : failures) {
+        error.clear();
+        EXPECT_FALSE(PlaceGuide(c.given, guides, place, error)) << c.given;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(QuorvaTermGuidesFolder, FirstGuideIsTheFirstDosNamedGuideByName) {
+    TempFolder temp;
+    EXPECT_EQ(FirstGuide(temp.Path()), "");
+    temp.Write("zeta.ng", "NG");
+    temp.Write("Beta.NG", "NG");
+    temp.Write("A-very-long.ng", "NG");
+    temp.Write("ALPHA.TXT", "");
+    temp.MakeFolder("AAA.NG");
+    EXPECT_EQ(FirstGuide(temp.Path()), "BETA.NG");
+}

@@ -1,0 +1,75 @@
+// A pane's captured text as PC cells: columns kept for wide characters and accents, colours from SGR sequences,
+// and the crop that keeps the pane's cursor on the PC's screen.
+#include <gtest/gtest.h>
+#include "programs/quorva-term/pane_screen.h"
+
+namespace {
+
+std::string Characters(const PaneScreen& s, int row) {
+    std::string text;
+    for (const PaneCell& c : s.rows[size_t(row)]) text += char(c.character);
+    return text;
+}
+
+uint8_t AttributeAt(const std::string& captured, int column) {
+    return ParsePaneText(captured, 12, 1).rows[0][size_t(column)].attribute;
+}
+
+}  // namespace
+
+TEST(QuorvaTermPaneScreen, TextKeepsItsColumns) {
+    PaneScreen s = ParsePaneText("ab\xE6\xBC\xA2" "c\n\xC3\xBC" "u\xCC\x88x\n\x1B]8;;url\x1B\\link\x07z", 6, 4);
+    ASSERT_EQ(s.rows.size(), 4u);
+    EXPECT_EQ(Characters(s, 0), "ab? c ") << "a wide character takes two columns";
+    EXPECT_EQ(Characters(s, 1), "\x81\x81x   ") << "accents precomposed or combining";
+    EXPECT_EQ(Characters(s, 2), "linkz ") << "other escape sequences and controls are skipped";
+    EXPECT_EQ(Characters(s, 3), "      ") << "missing rows are blank";
+    PaneScreen cut = ParsePaneText("abcdefgh\n1\n2\n3", 4, 2);
+    EXPECT_EQ(Characters(cut, 0), "abcd");
+    EXPECT_EQ(cut.rows.size(), 2u) << "text beyond the pane is dropped";
+}
+
+TEST(QuorvaTermPaneScreen, GraphicRenditionBecomesPcAttributes) {
+    struct Case { const char* captured; int column; uint8_t attribute; const char* what; } cases[] = {
+        {"x", 0, 0x07, "default colours: light grey on black"},
+        {"\x1B[31mx", 0, 0x04, "red"},
+        {"\x1B[34;43mx", 0, 0x61, "blue on yellow (brown)"},
+        {"\x1B[1;32mx", 0, 0x0A, "bold green is bright green"},
+        {"\x1B[1mx", 0, 0x0F, "bold default is white"},
+        {"\x1B[7mx", 0, 0x70, "reverse video"},
+        {"\x1B[36;44;7mx", 0, 0x31, "reverse swaps colours"},
+        {"\x1B[95;100mx", 0, 0x0D, "bright colours; the background loses brightness"},
+        {"\x1B[38;5;196mx", 0, 0x04, "256 colours: pure red is nearest to the PC's red"},
+        {"\x1B[38;5;9mx", 0, 0x0C, "256 colours: the basic bright red"},
+        {"\x1B[38;5;4mx", 0, 0x01, "256 colours: the basic blue"},
+        {"\x1B[48;5;244mx", 0, 0x77, "256 colours: grey background"},
+        {"\x1B[38;2;0;0;170mx", 0, 0x01, "RGB colour"},
+        {"\x1B[38:2::255:255:85mx", 0, 0x0E, "RGB colour in colon form"},
+        {"\x1B[31;8mx", 0, 0x00, "hidden text takes the background's colour"},
+        {"\x1B[31mx\x1B[0my", 1, 0x07, "reset"},
+        {"\x1B[31;42mx\x1B[39my", 1, 0x27, "default foreground only"},
+        {"\x1B[1;7mx\x1B[22;27my", 1, 0x07, "bold and reverse switched off"},
+        {"\x1B[4;3;9mx", 0, 0x07, "underline, italics, strike-through are not shown"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AttributeAt(c.captured, c.column), c.attribute) << c.what;
+    PaneScreen twoRows = ParsePaneText("\x1B[33mx\ny", 2, 2);
+    EXPECT_EQ(twoRows.rows[1][0].attribute, 0x06) << "colours carry over to the next line";
+    EXPECT_EQ(twoRows.rows[0][1].attribute, 0x07) << "cells never written stay default";
+}
+
+TEST(QuorvaTermPaneScreen, ScreenSizeAndCropFollowTheCursor) {
+    EXPECT_EQ(PcRowsFor(24, 25), 25);
+    EXPECT_EQ(PcRowsFor(30, 60), 25);
+    EXPECT_EQ(PcRowsFor(45, 60), 43);
+    EXPECT_EQ(PcRowsFor(60, 60), 50);
+    EXPECT_EQ(PcRowsFor(60, 45), 43) << "the terminal bounds the rows too";
+    struct Case { int cursor, paneSize, shownSize, start; const char* what; } cases[] = {
+        {10, 60, 80, 0, "a narrower pane is padded"},
+        {79, 100, 80, 0, "the cursor inside the first 80 columns"},
+        {85, 100, 80, 20, "near the end the crop stops at the pane's end"},
+        {90, 200, 80, 50, "else the cursor is in the middle"},
+        {27, 30, 25, 5, "rows alike"},
+        {24, 30, 25, 0, "the last row that needs no crop"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CropStart(c.cursor, c.paneSize, c.shownSize), c.start) << c.what;
+}
