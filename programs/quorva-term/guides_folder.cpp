@@ -25,7 +25,7 @@ bool IsFile(const std::string& path) {
 
 // Makes `path` and the folders above it, as mkdir -p does.
 bool MakeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (!IsFolder(part) && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) return true;
@@ -69,8 +69,7 @@ std::string GuidesFolder(std::string& error) {
 std::string DosName(const std::string& name) {
     size_t dot = name.find('.');
     std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || extension.size() > 3 || extension.find('.') != std::string::npos)
-        return "";
+    if (base.empty() || base.size() > 8 || extension.size() > 3 || extension.find('.') != std::string::npos) return "";
     std::string result;
     for (char c : name) {
         if (c == ' ' || c == '\\' || c == '*' || c == '?' || uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) return "";

@@ -183,11 +183,11 @@ int main(int argc, char** argv) {
         prepared = ShowPopup();
     }
     switch (prepared) {
-        case PopupResult::Ready:
-        case PopupResult::Ended: return 0;
-        case PopupResult::NoMoreKeys: return 1;
-        case PopupResult::NotAGuide: Fail(a.guide + ": not a guide database");
-        case PopupResult::NoGuide: Fail("no guide: give GUIDE.NG, or put guides into " + scene.guidesFolder);
+    case PopupResult::Ready:
+    case PopupResult::Ended: return 0;
+    case PopupResult::NoMoreKeys: return 1;
+    case PopupResult::NotAGuide: Fail(a.guide + ": not a guide database");
+    case PopupResult::NoGuide: Fail("no guide: give GUIDE.NG, or put guides into " + scene.guidesFolder);
     }
     return 1;
 }

@@ -9,11 +9,10 @@ enum : uint8_t { DefaultForeground = 7, DefaultBackground = 0, Bright = 8 };
 enum : char { Escape = 0x1B, Bell = 0x07 };
 
 // The PC's sixteen colours as RGB, and the PC colour of each of the terminal's eight basic colours.
-const uint8_t PcPalette[16][3] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF}};
+const uint8_t PcPalette[16][3] = {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+                                  {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+                                  {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                                  {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
 const uint8_t PcOfTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The graphic rendition in force: colours as PC colours, -1 for the terminal's default.
@@ -124,8 +123,8 @@ void ReadEscape(const std::string& text, size_t& at, Rendition& r) {
         if (at < text.size() && text[at] == 'm') ApplyGraphicRendition(text.substr(start, at - start), r);
         if (at < text.size()) ++at;
     } else if (kind == ']' || kind == 'P' || kind == '_') {
-        while (at < text.size() && text[at] != Bell && !(text[at] == Escape && at + 1 < text.size() &&
-                                                           text[at + 1] == '\\'))
+        while (at < text.size() && text[at] != Bell &&
+               !(text[at] == Escape && at + 1 < text.size() && text[at + 1] == '\\'))
             ++at;
         if (at < text.size()) at += text[at] == Bell ? 1 : 2;
     }
@@ -155,7 +154,8 @@ PaneScreen ParsePaneText(const std::string& captured, int width, int height) {
     Rendition rendition;
     int row = 0, column = 0;
     auto put = [&](uint8_t character) {
-        if (row < height && column < width) screen.rows[size_t(row)][size_t(column)] = {character, rendition.Attribute()};
+        if (row < height && column < width)
+            screen.rows[size_t(row)][size_t(column)] = {character, rendition.Attribute()};
         ++column;
     };
     for (size_t at = 0; at < captured.size();) {

@@ -69,12 +69,13 @@ std::string FormatLiteral(const std::string& text) {
 }
 
 std::string TmuxKeyLines(const std::string& program, const std::string& guide) {
-    std::string tooSmall = Operation("||", Operation("e|<", "#{client_width}", "80"),
-                                     Operation("e|<", "#{client_height}", "25"));
+    std::string tooSmall =
+        Operation("||", Operation("e|<", "#{client_width}", "80"), Operation("e|<", "#{client_height}", "25"));
     std::string message = "Quorva needs a window of at least 80x25; this one has #{client_width}x#{client_height}";
     std::string action = "if-shell -F \"" + tooSmall + "\" { display-message \"" + message + "\" } { run-shell -C \"" +
                          TmuxEscaped(PopupCommand(program, guide)) + "\" }";
-    std::string lines = "# Quorva: Shift+F1 or keypad 5 pops the guide up over the current pane (quorva-term --tmux-keys)\n";
+    std::string lines =
+        "# Quorva: Shift+F1 or keypad 5 pops the guide up over the current pane (quorva-term --tmux-keys)\n";
     for (const char* key : Keys) lines += std::string("bind-key -n ") + key + " " + action + "\n";
     return lines;
 }

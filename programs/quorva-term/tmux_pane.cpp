@@ -104,8 +104,8 @@ bool CapturePane(const std::string& pane, CapturedPane& captured, std::string& e
     TmuxRun geometry =
         RunTmux({"display-message", "-p", "-t", pane, "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y}"});
     int width = 0, height = 0;
-    if (geometry.status != 0 || sscanf(geometry.output.c_str(), "%d %d %d %d", &width, &height, &captured.cursorX,
-                                       &captured.cursorY) != 4) {
+    if (geometry.status != 0 ||
+        sscanf(geometry.output.c_str(), "%d %d %d %d", &width, &height, &captured.cursorX, &captured.cursorY) != 4) {
         error = "cannot read the size of tmux pane " + pane + " (" + FirstLine(geometry.errors) + ")";
         return false;
     }

@@ -1,58 +1,12 @@
 #!/usr/bin/env python3
 """quorva-term's command line: the errors a user sees (each with exit code 2), the guides folder it finds, and its
 use as vim's keyword program with a UTF-8 word."""
-import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
-import time
 
-failures = []
-
-
-def check(condition, what, detail=""):
-    if condition:
-        print("ok: " + what)
-        return
-    failures.append(what)
-    print("FAILED: " + what)
-    if detail:
-        print(detail)
-
-
-def wait_until(predicate, seconds=8.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return predicate()
-
-
-class Server:
-    """A tmux server on a socket of our own."""
-
-    def __init__(self, name, environment):
-        self.socket = "quorva-term-test-%s-%d" % (name, os.getpid())
-        self.environment = environment
-
-    def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args), capture_output=True,
-                              text=True, check=check, env=self.environment)
-
-    def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "%0").stdout
-
-    def keys(self, *keys):
-        for key in keys:
-            self.tmux("send-keys", "-t", "%0", key)
-            time.sleep(0.1)
-
-    def stop(self):
-        self.tmux("kill-server", check=False)
-
+from tmux_harness import Server, check, finish, parse_arguments, test_environment, wait_until
 
 def errors(term, work, environment, tmux_variable):
     guides = environment["QUORVA_GUIDES"]
@@ -110,11 +64,11 @@ def vim_keyword_program(term, work, environment):
     text = os.path.join(work, "words.txt")
     with open(text, "w", encoding="utf-8") as f:
         f.write("Look up \u00fcber here.\n")
-    server = Server("vim", environment)
+    server = Server("vim", "/dev/null", environment)
     program = "%s %s" % (term, os.path.join(simple, "QUORVA.NG"))
     vim = "vim -u NONE -N -n -i NONE -c %s -c 'call cursor(1, 10)' %s" % (
         "'set keywordprg=" + program.replace(" ", "\\ ") + "'", text)
-    server.tmux("new-session", "-d", "-x", "80", "-y", "25", vim)
+    server.start(80, 25, vim)
     try:
         check(wait_until(lambda: "Look up" in server.screen()), "vim shows the text", server.screen())
         server.keys("K")
@@ -132,21 +86,15 @@ def vim_keyword_program(term, work, environment):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--term", required=True)
-    parser.add_argument("--guide", required=True)
-    args = parser.parse_args()
-    args.term = os.path.abspath(args.term)
+    args = parse_arguments()
     work = tempfile.mkdtemp(prefix="quorva-cli-test-")
     guides = os.path.join(work, "guides")
     os.makedirs(guides)
     shutil.copy(args.guide, os.path.join(guides, "QUORVA.NG"))
-    environment = dict(os.environ, HOME=work, QUORVA_GUIDES=guides, TERM="xterm-256color", LANG="C.UTF-8")
-    environment.pop("TMUX", None)
-    environment.pop("XDG_DATA_HOME", None)
-    server = Server("cli", environment)
+    environment = test_environment(work, guides)
+    server = Server("cli", "/dev/null", environment)
     try:
-        server.tmux("new-session", "-d", "sleep 600")
+        server.start(80, 25, "sleep 600")
         socket = server.tmux("display-message", "-p", "#{socket_path}").stdout.strip()
         errors(args.term, work, environment, socket + ",0,0")
         guides_folder(args.term, work, environment)
@@ -154,10 +102,7 @@ def main():
     finally:
         server.stop()
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print("%d checks failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    finish()
 
 
 if __name__ == "__main__":

@@ -96,7 +96,9 @@ TEST(QuorvaTermGuidesFolder, GuidesAreOnDriveCInTheFolderAndOnDriveDElsewhere) {
     ASSERT_EQ(chdir(here), 0);
     std::string in = temp.Path() + "/";
 
-    struct Case { std::string given, message; } failures[] = {
+    struct Case {
+        std::string given, message;
+    } failures[] = {
         {in + "elsewhere/LongGuideName.ng",
          in + "elsewhere/LongGuideName.ng: the guide needs a DOS file name such as GUIDE.NG"},
         {in + "MISSING.NG", in + "MISSING.NG: No such file or directory"},

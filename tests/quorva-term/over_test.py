@@ -2,13 +2,13 @@
 """quorva-term over real programs in tmux: vim and less run in a pane of one tmux server, the key bindings of
 --tmux-keys are sourced into it, and what its client shows is read through a second tmux server whose pane runs
 that client. The keys are pressed on the outer server, as a user presses them in a terminal."""
-import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
+
+from tmux_harness import Server, check, finish, parse_arguments, test_environment, wait_until
 
 SELECTED = "\x1b[30m\x1b[46m"  # black on cyan: the viewer's highlight as tmux reports it
 MENU_BAR = "Expand  Search...  Options  Keys  Settings  Start"
@@ -22,81 +22,24 @@ SHORT_TEXT = [
 # The same lines as the PC shows them: the quotes as plain ones, each wide character a stand-in and a space.
 SHORT_TEXT_ON_PC = SHORT_TEXT[:2] + ['Gr\u00fc\u00dfe, na\u00efve "quotes" and ? ?  stay readable.']
 
-failures = []
-
-
-def check(condition, what, screen=""):
-    if condition:
-        print("ok: " + what)
-        return
-    failures.append(what)
-    print("FAILED: " + what)
-    if screen:
-        print(screen)
-
-
-def wait_until(predicate, seconds=8.0):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.05)
-    return predicate()
-
-
-class Server:
-    """A tmux server of our own (its own socket), so that no other tmux is touched."""
-
-    def __init__(self, socket, config):
-        self.socket = socket
-        self.config = config
-
-    def tmux(self, *args, check=True):
-        return subprocess.run(["tmux", "-L", self.socket, "-f", self.config] + list(args), capture_output=True,
-                              text=True, check=check)
-
-    def start(self, width, height, command, environment):
-        subprocess.run(["tmux", "-L", self.socket, "-f", self.config, "new-session", "-d", "-x", str(width), "-y",
-                        str(height), command], check=True, env=environment)
-
-    def screen(self, escapes=False):
-        return self.tmux("capture-pane", "-p", "-t", "%0", *(["-e"] if escapes else [])).stdout
-
-    def rows(self):
-        return self.screen().split("\n")
-
-    def cursor(self):
-        return self.tmux("display-message", "-p", "-t", "%0", "#{cursor_x},#{cursor_y}").stdout.strip()
-
-    def keys(self, *keys):
-        for key in keys:
-            self.tmux("send-keys", "-t", "%0", key)
-            time.sleep(0.1)
-
-    def stop(self):
-        self.tmux("kill-server", check=False)
-
-
 class Setup:
     """Two servers: the inner one runs the program and has the bindings, the outer one shows its client."""
 
     def __init__(self, work, keys_file, environment, name):
         self.work = work
         self.environment = environment
-        tag = "%s-%d" % (name, os.getpid())
         inner_config = os.path.join(work, "inner.conf")
         with open(inner_config, "w") as f:
             f.write("set -g status off\nset -g escape-time 10\nsource-file '%s'\n" % keys_file)
         outer_config = os.path.join(work, "outer.conf")
         with open(outer_config, "w") as f:
             f.write("set -g status off\nset -g escape-time 10\n")
-        self.inner = Server("quorva-term-test-inner-" + tag, inner_config)
-        self.outer = Server("quorva-term-test-outer-" + tag, outer_config)
+        self.inner = Server("inner-" + name, inner_config, environment)
+        self.outer = Server("outer-" + name, outer_config, environment)
 
     def start(self, width, height, program, ready):
-        self.inner.start(width, height, program, self.environment)
-        attach = "TERM=tmux-256color tmux -L %s attach" % self.inner.socket
-        self.outer.start(width, height, attach, self.environment)
+        self.inner.start(width, height, program)
+        self.outer.start(width, height, "TERM=tmux-256color tmux -L %s attach" % self.inner.socket)
         shown = wait_until(lambda: ready in self.outer.screen() and ready in self.inner.screen())
         check(shown, "the program shows its text", self.outer.screen())
 
@@ -183,8 +126,8 @@ def vim_in_100_by_30(work, keys_file, environment):
         pane = setup.inner.rows()
 
         def on_screen(rows, escaped):
-            # The pane's cursor is at column 86, row 27 (from 0): the popup shows columns 20-99 and rows 5-29 of the pane,
-            # over those same cells, with its half-screen window at its top.
+            # The pane's cursor is at column 86, row 27 (from 0): the popup shows columns 20-99 and rows 5-29 of the
+            # pane, over those same cells, with its half-screen window at its top.
             check(rows[5][20:23] == FRAME, "100x30: the frame's corner at column 20, row 5 (cropped around the "
                   "cursor)", "\n".join(rows))
             check(MENU_BAR in rows[6][20:], "100x30: the menu bar inside the frame")
@@ -218,19 +161,14 @@ def window_too_small(work, keys_file, environment):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--term", required=True)
-    parser.add_argument("--guide", required=True)
-    args = parser.parse_args()
+    args = parse_arguments()
     work = tempfile.mkdtemp(prefix="quorva-over-test-")
     # A guides folder whose name needs quoting for tmux and sh at every layer.
     guides = os.path.join(work, "guides it's \"odd\" $HOME #{pane_id} ;\\ ~%1")
     os.makedirs(guides)
     guide = os.path.join(guides, "QUORVA.NG")
     shutil.copy(args.guide, guide)
-    environment = dict(os.environ, HOME=work, QUORVA_GUIDES=guides, TERM="xterm-256color", LANG="C.UTF-8")
-    environment.pop("TMUX", None)
-    environment.pop("XDG_DATA_HOME", None)
+    environment = test_environment(work, guides)
     keys_with_guide = os.path.join(work, "keys-guide.conf")
     keys_without_guide = os.path.join(work, "keys.conf")
     for path, extra in ((keys_with_guide, [guide]), (keys_without_guide, [])):
@@ -243,10 +181,7 @@ def main():
         window_too_small(work, keys_with_guide, environment)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print("%d checks failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    finish()
 
 
 if __name__ == "__main__":

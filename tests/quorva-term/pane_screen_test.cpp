@@ -18,7 +18,11 @@ uint8_t AttributeAt(const std::string& captured, int column) {
 }  // namespace
 
 TEST(QuorvaTermPaneScreen, TextKeepsItsColumns) {
-    PaneScreen s = ParsePaneText("ab\xE6\xBC\xA2" "c\n\xC3\xBC" "u\xCC\x88x\n\x1B]8;;url\x1B\\link\x07z", 6, 4);
+    PaneScreen s = ParsePaneText(
+        "ab\xE6\xBC\xA2"
+        "c\n\xC3\xBC"
+        "u\xCC\x88x\n\x1B]8;;url\x1B\\link\x07z",
+        6, 4);
     ASSERT_EQ(s.rows.size(), 4u);
     EXPECT_EQ(Characters(s, 0), "ab? c ") << "a wide character takes two columns";
     EXPECT_EQ(Characters(s, 1), "\x81\x81x   ") << "accents precomposed or combining";
@@ -30,7 +34,12 @@ TEST(QuorvaTermPaneScreen, TextKeepsItsColumns) {
 }
 
 TEST(QuorvaTermPaneScreen, GraphicRenditionBecomesPcAttributes) {
-    struct Case { const char* captured; int column; uint8_t attribute; const char* what; } cases[] = {
+    struct Case {
+        const char* captured;
+        int column;
+        uint8_t attribute;
+        const char* what;
+    } cases[] = {
         {"x", 0, 0x07, "default colours: light grey on black"},
         {"\x1B[31mx", 0, 0x04, "red"},
         {"\x1B[34;43mx", 0, 0x61, "blue on yellow (brown)"},
@@ -63,7 +72,10 @@ TEST(QuorvaTermPaneScreen, ScreenSizeAndCropFollowTheCursor) {
     EXPECT_EQ(PcRowsFor(45, 60), 43);
     EXPECT_EQ(PcRowsFor(60, 60), 50);
     EXPECT_EQ(PcRowsFor(60, 45), 43) << "the terminal bounds the rows too";
-    struct Case { int cursor, paneSize, shownSize, start; const char* what; } cases[] = {
+    struct Case {
+        int cursor, paneSize, shownSize, start;
+        const char* what;
+    } cases[] = {
         {10, 60, 80, 0, "a narrower pane is padded"},
         {79, 100, 80, 0, "the cursor inside the first 80 columns"},
         {85, 100, 80, 20, "near the end the crop stops at the pane's end"},
