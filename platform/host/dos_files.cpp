@@ -230,7 +230,7 @@ void Read(Registers& r) {
     std::vector<uint8_t> data(r.cx);
     ssize_t got = read(file->descriptor, data.data(), data.size());
     if (got < 0) return FailDos(r, AccessDenied);
-    for (ssize_t i = 0; i < got; ++i) PokeByte(r.ds, uint16_t(r.dx + i), data[i]);
+    CopyIntoImage(r.ds, r.dx, data.data(), uint16_t(got));
     r.ax = uint16_t(got);
     SetCarry(r, false);
 }
@@ -239,7 +239,7 @@ void Write(Registers& r) {
     OpenHostFile* file = HandleFile(r.bx);
     if (!file) return FailDos(r, InvalidHandle);
     std::vector<uint8_t> data(r.cx);
-    for (uint16_t i = 0; i < r.cx; ++i) data[i] = PeekByte(r.ds, uint16_t(r.dx + i));
+    CopyOutOfImage(data.data(), r.ds, r.dx, r.cx);
     if (file->descriptor == -2) {
         if (r.bx == 1 || r.bx == 2) Pc.standardOutput.append(data.begin(), data.end());
         r.ax = r.cx;

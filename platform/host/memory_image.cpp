@@ -1,5 +1,6 @@
 // The simulated PC's 1 MiB memory image, the seam's far memory access, the transfer area and the passing of time.
 #include <string.h>
+#include <algorithm>
 #include <unistd.h>
 #include "platform/host/pc_state.h"
 
@@ -72,6 +73,35 @@ const Config& CurrentConfig() { return Pc.config; }
 
 uint8_t* Memory() { return Pc.memory.data(); }
 uint8_t PeekByte(uint16_t segment, uint16_t offset) { return Pc.memory[Linear(segment, offset)]; }
+
+namespace {
+// The bytes from segment:offset on that lie in one piece of the image, at most bytes of them.
+uint32_t ContiguousBytes(uint16_t segment, uint16_t offset, uint32_t bytes) {
+    uint32_t toSegmentEnd = 0x10000u - offset;
+    uint32_t toImageEnd = ImageSize - Linear(segment, offset);
+    return std::min({bytes, toSegmentEnd, toImageEnd});
+}
+}  // namespace
+
+void CopyIntoImage(uint16_t segment, uint16_t offset, const void* source, uint16_t bytes) {
+    const uint8_t* in = static_cast<const uint8_t*>(source);
+    for (uint32_t done = 0; done < bytes;) {
+        uint16_t at = uint16_t(offset + done);
+        uint32_t piece = ContiguousBytes(segment, at, bytes - done);
+        memcpy(&Pc.memory[Linear(segment, at)], in + done, piece);
+        done += piece;
+    }
+}
+
+void CopyOutOfImage(void* destination, uint16_t segment, uint16_t offset, uint16_t bytes) {
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    for (uint32_t done = 0; done < bytes;) {
+        uint16_t at = uint16_t(offset + done);
+        uint32_t piece = ContiguousBytes(segment, at, bytes - done);
+        memcpy(out + done, &Pc.memory[Linear(segment, at)], piece);
+        done += piece;
+    }
+}
 uint16_t PeekWord(uint16_t segment, uint16_t offset) {
     return uint16_t(PeekByte(segment, offset) | PeekByte(segment, uint16_t(offset + 1)) << 8);
 }
@@ -133,14 +163,12 @@ void FarCopy(FarPointer destination, FarPointer source, uint16_t bytes) {
 void CopyFromFar(void* destination, FarPointer source, uint16_t bytes) {
     CountAccess();
     NoteVideoAccess(source.Segment, source.Offset, bytes);
-    uint8_t* out = static_cast<uint8_t*>(destination);
-    for (uint16_t i = 0; i < bytes; ++i) out[i] = PeekByte(source.Segment, uint16_t(source.Offset + i));
+    CopyOutOfImage(destination, source.Segment, source.Offset, bytes);
 }
 
 void CopyToFar(FarPointer destination, const void* source, uint16_t bytes) {
     NoteVideoAccess(destination.Segment, destination.Offset, bytes);
-    const uint8_t* in = static_cast<const uint8_t*>(source);
-    for (uint16_t i = 0; i < bytes; ++i) PokeByte(destination.Segment, uint16_t(destination.Offset + i), in[i]);
+    CopyIntoImage(destination.Segment, destination.Offset, source, bytes);
 }
 
 FarPointer BeginTransfer(const void* buffer, uint16_t bytes) {
@@ -162,8 +190,12 @@ void EndTransfer(void* buffer, uint16_t bytes) {
     Pc.transfers.pop_back();
     if (buffer == nullptr) return;
     uint8_t* out = static_cast<uint8_t*>(buffer);
-    for (uint16_t i = 0; i < bytes; ++i) {
-        uint8_t value = PeekByte(TransferSegment, uint16_t(offset + i));
-        if (out[i] != value) out[i] = value;
+    const uint8_t* area = &Pc.memory[Linear(TransferSegment, offset)];  // the area never crosses its segment's end
+    for (uint16_t first = 0; first < bytes;) {
+        while (first < bytes && out[first] == area[first]) ++first;
+        uint16_t end = first;
+        while (end < bytes && out[end] != area[end]) ++end;
+        memcpy(out + first, area + first, end - first);
+        first = end;
     }
 }

@@ -73,6 +73,10 @@ struct PcState {
 extern PcState Pc;
 
 inline uint32_t Linear(uint16_t segment, uint16_t offset) { return ((uint32_t(segment) << 4) + offset) & 0xFFFFF; }
+// Block moves between host memory and the image: the same bytes as a byte-by-byte move, with the offset wrapping
+// inside its segment and the address inside 1 MiB, in as few contiguous pieces as that allows.
+void CopyIntoImage(uint16_t segment, uint16_t offset, const void* source, uint16_t bytes);
+void CopyOutOfImage(void* destination, uint16_t segment, uint16_t offset, uint16_t bytes);
 void CountAccess();
 // Notes an access to the colour text memory for the snow count.
 void NoteVideoAccess(uint16_t segment, uint16_t offset, uint16_t bytes);
