@@ -70,6 +70,7 @@ long ArchiveReader::Find(const std::string& name) const {
 }
 
 ArchiveStatus ArchiveReader::ReadEntry(size_t index, std::vector<uint8_t>* bytes) const {
+  bytes->clear();
   if (file_ == nullptr || index >= entries_.size()) return ArchiveStatus::kNoSuchEntry;
   const DirectoryEntry& entry = entries_[index];
   try {
@@ -77,23 +78,26 @@ ArchiveStatus ArchiveReader::ReadEntry(size_t index, std::vector<uint8_t>* bytes
   } catch (const std::bad_alloc&) {
     return ArchiveStatus::kNoMemory;
   }
-  if (entry.length != 0 && !ReadAt(file_, entry.position, bytes->data(), entry.length))
+  if (entry.length != 0 && !ReadAt(file_, entry.position, bytes->data(), entry.length)) {
+    bytes->clear();
     return ArchiveStatus::kReadFailed;
+  }
   return ArchiveStatus::kOk;
 }
 
 ArchiveStatus ArchiveReader::ReadResource(size_t index, std::vector<uint8_t>* data) const {
   ArchiveStatus status = ReadEntry(index, data);
   if (status != ArchiveStatus::kOk || entries_[index].flag == kFlagStored) return status;
-  if (entries_[index].flag != kFlagPacked) return ArchiveStatus::kDamaged;
   std::vector<uint8_t> block;
   block.swap(*data);
+  if (entries_[index].flag != kFlagPacked) return ArchiveStatus::kDamaged;
   try {
     if (!UnpackBlock(block.data(), block.size(), data)) {
       data->clear();
       return ArchiveStatus::kDamaged;
     }
   } catch (const std::bad_alloc&) {
+    data->clear();
     return ArchiveStatus::kNoMemory;
   }
   return ArchiveStatus::kOk;

@@ -40,7 +40,8 @@ class ArchiveReader {
   // Index of the first entry with that name, or -1; names need not be unique.
   long Find(const std::string& name) const;
 
-  // The entry's bytes as stored (for a packed entry, the PackedBlock with its header).
+  // The entry's bytes as stored (for a packed entry, the PackedBlock with its header). Both reads leave the
+  // vector empty when they fail.
   ArchiveStatus ReadEntry(size_t index, std::vector<uint8_t>* bytes) const;
 
   // The entry's data: stored bytes as they are, packed ones unpacked.

@@ -99,9 +99,12 @@ TEST_F(ArchiveReaderTest, RefusesDamagedEntries) {
     WriteFile("broken.res", broken);
     ArchiveReader reader;
     ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk);
-    Bytes data;
+    Bytes data = {1, 2, 3};
     EXPECT_EQ(reader.ReadResource(0, &data), ArchiveStatus::kDamaged);
+    EXPECT_TRUE(data.empty());
     EXPECT_EQ(reader.ReadResource(1, &data), ArchiveStatus::kOk);
+    EXPECT_EQ(reader.ReadResource(2, &data), ArchiveStatus::kNoSuchEntry);
+    EXPECT_TRUE(data.empty());
   }
   // A packed stream cut short: the second entry's packedLength no longer fits its entry.
   Bytes broken = archive;
