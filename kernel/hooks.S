@@ -78,8 +78,10 @@ IdleHook:
 1:      iret
 
 /* KeyWaitHook (INT 16h). In: AH = function. For 00h and 10h (wait for a key) DOS idle calls are issued until the
-   matching status function (01h, 11h) reports a key; then, like every other function, the call goes on to the
-   previous handler with registers and stack as received. */
+   matching status function (01h, 11h) reports a key, and the processor is given back between polls: to a
+   multitasker through its release call (INT 2Fh AX=1680h, AL = 0 when one answers), else halted until the next
+   interrupt (a key or the timer). Then, like every other function, the call goes on to the previous handler with
+   registers and stack as received. */
         .globl KeyWaitHook
 KeyWaitHook:
         sti
@@ -89,15 +91,27 @@ KeyWaitHook:
         je 1f
         ljmp *PREVIOUS(HOOK_KEYWAIT)
 1:      pushw %ax
+        pushw %bx
+        movb %ah, %bh
+        incb %bh                        /* 00h -> 01h, 10h -> 11h */
 2:      int $0x28
-        popw %ax
-        pushw %ax
-        incb %ah                        /* 00h -> 01h, 10h -> 11h */
+        movw $0x1680, %ax
+        int $0x2F
+        movb %al, %bl
+        movb %bh, %ah
+        cli                             /* a key that comes after the status call still ends the halt below */
         pushf
-        cli
         lcall *PREVIOUS(HOOK_KEYWAIT)
+        jnz 4f                          /* a key */
+        testb %bl, %bl
+        jz 3f                           /* the multitasker took the rest of the time slice */
         sti
-        jz 2b                           /* no key yet */
+        hlt                             /* in sti's shadow: no interrupt slips in before it */
+        jmp 2b
+3:      sti
+        jmp 2b
+4:      sti
+        popw %bx
         popw %ax
         ljmp *PREVIOUS(HOOK_KEYWAIT)
 

@@ -62,5 +62,25 @@ class PromptPopupTest(unittest.TestCase):
             machine.wait_exit()
 
 
+class KeyWaitTest(unittest.TestCase):
+    def test_a_bios_key_wait_gives_the_processor_back_between_polls(self):
+        # HOOK counts the INT 2Fh calls while KEYLOG waits for keys through INT 16h: the keyboard hook offers the time
+        # slice with INT 2Fh AX=1680h before each poll, and since DOSBox has no multitasker to take it, halts until
+        # the next interrupt. So the polls come once per timer tick or key (18.2 ticks a second), not thousands of
+        # times a second, and the keys still arrive at once.
+        with resident.Machine() as machine:
+            machine.prepare(guide=False)
+            machine.copy_program("KEYLOG.EXE")
+            machine.start(["QUORVA.EXE", "HOOK.EXE 2F KEYLOG.EXE", "QUORVA.EXE /U"])
+            machine.wait_for("READY.TXT")
+            time.sleep(2.0)
+            machine.keys("a", "b", "Escape")
+            machine.wait_exit()
+            calls = int(machine.read_file("HOOK.TXT").split()[1])
+            self.assertGreater(calls, 10, "the release call before the polls")
+            self.assertLess(calls, 400, "a halt between polls")
+            self.assertTrue(machine.read_file("KEYS.TXT").startswith(b"1E 9E 30 B0 01"), "every key read")
+
+
 if __name__ == "__main__":
     unittest.main()
