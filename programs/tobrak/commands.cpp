@@ -81,18 +81,24 @@ void AddPackedFile(const std::string& archivePath, const std::string& name, cons
   archive.WriteDirectory();
 }
 
+const Command Commands[3] = {
+    {"-SEE", "ARCHIVE", [](const char* const* a) { ListArchive(a[0]); }},
+    {"-ADD", "ARCHIVE NAME FILE", [](const char* const* a) { AddStoredFile(a[0], a[1], a[2]); }},
+    {"-PAK", "ARCHIVE NAME FILE", [](const char* const* a) { AddPackedFile(a[0], a[1], a[2]); }},
+};
+
 int RunTobrak(int argc, const char* const* argv) {
   try {
-    std::string command = argc > 1 ? UpperCase(argv[1]) : std::string();
-    bool list = command == "-SEE";
-    bool stored = command == "-ADD";
-    bool packed = command == "-PAK";
-    if (!list && !stored && !packed) return 0;
-    if (argc < (list ? 3 : 5)) throw FatalError("Missing arguments!");
-    if (list) ListArchive(argv[2]);
-    if (stored) AddStoredFile(argv[2], argv[3], argv[4]);
-    if (packed) AddPackedFile(argv[2], argv[3], argv[4]);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    std::string name = argc > 1 ? UpperCase(argv[1]) : std::string();
+    for (const Command& command : Commands) {
+      if (name != command.name) continue;
+      int needed = 3;  // the program, the command and one argument for each word of `arguments`
+      for (const char* c = command.arguments; *c != 0; ++c) needed += *c == ' ';
+      if (argc < needed) throw FatalError("Missing arguments!");
+      command.run(argv + 2);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    return 0;
   } catch (const FatalError& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "fatal error: %s\n", error.what());
