@@ -1,13 +1,31 @@
 // ngbuild SOURCE OUT.NG: compiles a guide source into a guide file.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "guide/compiler/guide_source.h"
 
+namespace {
+
+const char Usage[] =
+    "Usage: ngbuild SOURCE OUT.NG\n"
+    "\n"
+    "Compiles a guide source (the format is in docs/guide-source.md) into the guide file OUT.NG. An error in\n"
+    "the source is reported as 'ngbuild: SOURCE: line N: message'; OUT.NG is then not written.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  show this text\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: ngbuild SOURCE OUT.NG\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
