@@ -64,6 +64,7 @@ class Machine(dosbox.DosBox):
     def __init__(self, **options):
         super().__init__(PROGRAMS, **options)
         self.snapshots = 0
+        self.snapshot_folder = ""  # SNAP writes into the current directory: the folder of C: that it is
 
     def prepare(self, guide=True):
         for name in TEST_PROGRAMS:
@@ -99,7 +100,7 @@ class Machine(dosbox.DosBox):
             while time.time() < deadline:
                 newest = self.newest_snapshot()
                 if newest is not None:
-                    name = "SNAP%02d.BIN" % newest
+                    name = os.path.join(self.snapshot_folder, "SNAP%02d.BIN" % newest)
                     data = self.wait_for(name, timeout=10)
                     self.snapshots = newest + 1
                     return dosbox.Screen(data)
@@ -109,7 +110,7 @@ class Machine(dosbox.DosBox):
     def newest_snapshot(self):
         newest = None
         number = self.snapshots
-        while os.path.exists(os.path.join(self.folder, "SNAP%02d.BIN" % number)):
+        while os.path.exists(os.path.join(self.folder, self.snapshot_folder, "SNAP%02d.BIN" % number)):
             newest = number
             number += 1
         return newest
