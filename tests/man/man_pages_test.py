@@ -16,14 +16,9 @@ OPTION = re.compile(r"(?<![\w-])--?[a-z][a-z-]*")
 
 
 def help_options(program):
-    """The options of the lines below "Options:" in the program's --help, up to the next empty line."""
+    """Every option that the program's --help names, in its usage lines, its text or its list of options."""
     text = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
-    block = text.split("\nOptions:\n", 1)[1].split("\n\n", 1)[0]
-    options = set()
-    for line in block.splitlines():
-        if line.startswith("  -"):
-            options.update(OPTION.findall(line.split("  ", 2)[1]))
-    return options
+    return set(OPTION.findall(text))
 
 
 def page_options(page):
