@@ -2,6 +2,7 @@
 #include "guide/entries.h"
 
 #include "guide/kept_text.h"
+#include "runtime/heap.h"
 
 ShortEntryRecord ShortEntry;
 LongEntryRecord LongEntry;
@@ -9,6 +10,8 @@ LongEntryRecord LongEntry;
 namespace {
 
 enum : uint16_t { RecordHeaderSize = 26, ItemSize = 6 };
+// Heap a long entry's window leaves free for the boxes the viewer opens over it (the About box needs about 4 KiB).
+enum : uint16_t { WindowHeapReserve = 5120 };
 
 uint16_t ReadKeptText() {
     char chars[GuideTextLimit];
@@ -18,6 +21,58 @@ uint16_t ReadKeptText() {
 void SkipText() { ReadTextInto(nullptr, 0); }
 
 uint16_t Kept(uint16_t count, uint16_t limit) { return count < limit ? count : limit; }
+
+// Past the end of the file every further line is a single NUL.
+void SkipLines(uint32_t count) {
+    for (; count > 0; --count) {
+        if (GuideFile.position >= GuideFile.fileSize) {
+            SeekTo(PositionPlus(GuideFile.position, count));
+            return;
+        }
+        SkipText();
+    }
+}
+
+bool Holds(const LongEntryRecord& entry, uint16_t line) {
+    return line >= entry.firstHeld && uint32_t(line) < uint32_t(entry.firstHeld) + entry.heldCount;
+}
+
+void ReleaseHeld(LongEntryRecord& entry) {
+    for (uint16_t i = 0; i < entry.heldCount; ++i) ReleaseText(entry.lineTexts[i]);
+    entry.heldCount = 0;
+}
+
+// Replaces the window by lines from `first` on: up to 512, while the heap keeps its reserve (the first line needs
+// only room for itself). Lines from the window's first on are reached from there, all others from line 1.
+void HoldLinesFrom(LongEntryRecord& entry, uint16_t first) {
+    if (entry.heldCount != 0 && first >= entry.firstHeld) {
+        SeekTo(entry.heldStart);
+        SkipLines(uint16_t(first - entry.firstHeld));
+    } else {
+        SeekTo(entry.linesStart);
+        SkipLines(first - 1u);
+    }
+    ReleaseHeld(entry);
+    entry.firstHeld = first;
+    entry.heldStart = GuideFile.position;
+    uint16_t held = 0;
+    while (held < EntryLineLimit && uint32_t(first) + held <= entry.lineCount) {
+        char chars[GuideTextLimit];
+        uint8_t count = ReadTextInto(chars, GuideTextLimit);
+        uint16_t reserve = held == 0 ? 0 : WindowHeapReserve;
+        if (count != 0 && LargestFreeBlock() < count + 1u + reserve) break;
+        entry.lineTexts[held++] = KeepText(chars, count);
+    }
+    entry.heldCount = held;
+}
+
+// Where the window goes for a line outside it: a quarter of a window of the last size behind the line when the
+// reader moves on, a quarter ahead of it when the reader moves back, so that either way it travels far.
+uint16_t WindowStartFor(const LongEntryRecord& entry, uint16_t line) {
+    int32_t margin = entry.heldCount / 4;
+    int32_t start = line > entry.firstHeld ? line - margin : line + margin - entry.heldCount;
+    return uint16_t(start < 1 ? 1 : start);
+}
 
 }  // namespace
 
@@ -48,7 +103,7 @@ void ReadShortEntry(int32_t position, ShortEntryRecord& entry) {
 
 void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
     SeekTo(PositionPlus(position, 4));
-    uint16_t stored = ReadWord();
+    entry.lineCount = ReadWord();
     uint16_t seeAlso = ReadWord();
     entry.parentLine = int16_t(ReadWord());
     entry.parentPosition = ReadLong();
@@ -56,22 +111,18 @@ void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
     entry.parentItem = ReadWord();
     entry.previousPosition = ReadLong();
     entry.nextPosition = ReadLong();
-    entry.lineCount = Kept(stored, EntryLineLimit);
-    for (uint16_t i = 0; i < entry.lineCount; ++i) entry.lineTexts[i] = ReadKeptText();
-    for (uint16_t i = entry.lineCount; i < stored; ++i) {
-        if (GuideFile.position >= GuideFile.fileSize) {  // every further line is a single NUL
-            SeekTo(PositionPlus(GuideFile.position, uint32_t(stored - i)));
-            break;
-        }
-        SkipText();
-    }
+    entry.linesStart = GuideFile.position;
+    SkipLines(entry.lineCount);
     entry.seeAlsoCount = 0;
-    if (seeAlso == 0) return;
-    uint16_t references = ReadWord();
-    entry.seeAlsoCount = Kept(references, SeeAlsoLimit);
-    for (uint16_t i = 0; i < entry.seeAlsoCount; ++i) entry.seeAlsoTargets[i] = ReadLong();
-    SeekTo(PositionPlus(GuideFile.position, 4 * uint32_t(references - entry.seeAlsoCount)));
-    for (uint16_t i = 0; i < entry.seeAlsoCount; ++i) entry.seeAlsoTexts[i] = ReadKeptText();
+    if (seeAlso != 0) {
+        uint16_t references = ReadWord();
+        entry.seeAlsoCount = Kept(references, SeeAlsoLimit);
+        for (uint16_t i = 0; i < entry.seeAlsoCount; ++i) entry.seeAlsoTargets[i] = ReadLong();
+        SeekTo(PositionPlus(GuideFile.position, 4 * uint32_t(references - entry.seeAlsoCount)));
+        for (uint16_t i = 0; i < entry.seeAlsoCount; ++i) entry.seeAlsoTexts[i] = ReadKeptText();
+    }
+    entry.heldCount = 0;
+    HoldLinesFrom(entry, 1);
 }
 
 TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i) {
@@ -82,8 +133,11 @@ int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i) {
     return i >= 1 && i <= entry.lineCount ? entry.lineTargets[i - 1] : -1;
 }
 
-TextRef LongLineText(const LongEntryRecord& entry, uint16_t i) {
-    return KeptText(i >= 1 && i <= entry.lineCount ? entry.lineTexts[i - 1] : NoKeptText);
+TextRef LongLineText(LongEntryRecord& entry, uint16_t i) {
+    if (i < 1 || i > entry.lineCount) return KeptText(NoKeptText);
+    if (!Holds(entry, i)) HoldLinesFrom(entry, WindowStartFor(entry, i));
+    if (!Holds(entry, i)) HoldLinesFrom(entry, i);
+    return KeptText(Holds(entry, i) ? entry.lineTexts[i - entry.firstHeld] : NoKeptText);
 }
 
 TextRef SeeAlsoText(const LongEntryRecord& entry, uint16_t i) {
@@ -101,7 +155,9 @@ void ReleaseShortEntry(ShortEntryRecord& entry) {
     for (uint16_t i = 0; i < entry.lineCount && i < EntryLineLimit; ++i) ReleaseText(entry.lineTexts[i]);
 }
 
+// The object keeps no lines, so nothing is read again from a guide that may be closed by now.
 void ReleaseLongEntry(LongEntryRecord& entry) {
-    for (uint16_t i = 0; i < entry.lineCount && i < EntryLineLimit; ++i) ReleaseText(entry.lineTexts[i]);
+    ReleaseHeld(entry);
+    entry.lineCount = 0;
     for (uint16_t i = 0; i < entry.seeAlsoCount && i < SeeAlsoLimit; ++i) ReleaseText(entry.seeAlsoTexts[i]);
 }

@@ -1,4 +1,5 @@
 // Short and long entries: the two entry objects, reading them from their records, their queries and release.
+// A long entry of any length holds a window of its lines and reads others from the file as they are asked for.
 #pragma once
 #include <stdint.h>
 
@@ -23,13 +24,19 @@ struct LongEntryRecord {
     uint16_t seeAlsoCount;
     int32_t seeAlsoTargets[SeeAlsoLimit];
     uint16_t seeAlsoTexts[SeeAlsoLimit];
-    uint16_t lineCount;
+    uint16_t lineCount;  // every line of the record; 0 once released
     int32_t parentPosition;
     int16_t parentLine;
     uint16_t parentMenu;
     uint16_t parentItem;
     int32_t previousPosition;
     int32_t nextPosition;
+    // The held window: lines firstHeld ... firstHeld + heldCount - 1 at lineTexts[0 ...]; linesStart and heldStart
+    // are the file positions of line 1 and of line firstHeld.
+    int32_t linesStart;
+    int32_t heldStart;
+    uint16_t firstHeld;
+    uint16_t heldCount;
     uint16_t lineTexts[EntryLineLimit];
 };
 
@@ -39,15 +46,19 @@ extern LongEntryRecord LongEntry;
 
 // 0 short, 1 long, -1 no entry (negative position, past the end of the file, or another record type).
 int8_t EntryKindAt(int32_t position);
-// Fill the object from the record at `position`; its previous texts must have been released. An entry of more than
-// 512 lines keeps the first 512; texts the heap cannot hold read as empty.
+// Fill the object from the record at `position`; its previous texts must have been released. A short entry of more
+// than 512 lines keeps the first 512. A long entry reads its see-also block, then holds a window from line 1 of at
+// most 512 lines, as many as the heap holds while it keeps room for the viewer's boxes. Texts the heap cannot hold
+// read as empty.
 void ReadShortEntry(int32_t position, ShortEntryRecord& entry);
 void ReadLongEntry(int32_t position, LongEntryRecord& entry);
 
 // Indexes count from 1; past the count a text is empty and a target -1.
 TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i);
 int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i);
-TextRef LongLineText(const LongEntryRecord& entry, uint16_t i);
+// A line outside the held window moves the window there (the reader is positioned anew); the text stays valid
+// until the next call.
+TextRef LongLineText(LongEntryRecord& entry, uint16_t i);
 TextRef SeeAlsoText(const LongEntryRecord& entry, uint16_t i);
 int32_t SeeAlsoTarget(const LongEntryRecord& entry, uint16_t i);
 int32_t PreviousEntry(const LongEntryRecord& entry);

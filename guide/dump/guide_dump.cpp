@@ -22,13 +22,37 @@ std::string Parent(int32_t position, int16_t line, uint16_t menu, uint16_t item)
            ", \"menu\": " + Number(menu) + ", \"item\": " + Number(item) + "}";
 }
 
-void AppendTexts(std::string& out, uint16_t count, TextRef (*text)(uint16_t)) {
+void AppendTexts(std::string& out, uint32_t first, uint32_t last, TextRef (*text)(uint16_t)) {
     out += '[';
-    for (uint16_t i = 1; i <= count; ++i) {
-        if (i > 1) out += ", ";
-        AppendJsonString(out, text(i));
+    for (uint32_t i = first; i <= last; ++i) {
+        if (i > first) out += ", ";
+        AppendJsonString(out, text(uint16_t(i)));
     }
     out += ']';
+}
+
+// The long entry's lines that start inside the file: those behind it only read as empty, and a hostile count of
+// them must not blow the dump up.
+uint16_t LongLinesInFile() {
+    SeekTo(LongEntry.linesStart);
+    uint16_t count = 0;
+    while (count < LongEntry.lineCount && GuideFile.position >= 0 && GuideFile.position < GuideFile.fileSize) {
+        ReadTextInto(nullptr, 0);
+        ++count;
+    }
+    return count;
+}
+
+// A long entry's first 512 lines under "lines", as a short entry holds them; lines 513 and on under "moreLines",
+// present only when the entry has them.
+void AppendLongLines(std::string& out) {
+    auto text = [](uint16_t i) { return LongLineText(LongEntry, i); };
+    uint16_t count = LongEntry.lineCount;
+    out += ", \"lines\": ";
+    AppendTexts(out, 1, count < EntryLineLimit ? count : uint16_t(EntryLineLimit), text);
+    if (count <= EntryLineLimit) return;
+    out += ", \"moreLines\": ";
+    AppendTexts(out, EntryLineLimit + 1, LongLinesInFile(), text);
 }
 
 // Reads the entry at `position`, appends its JSON object and queues the positions it links to.
@@ -37,7 +61,7 @@ void DumpEntry(int32_t position, int8_t kind, std::string& out, std::deque<int32
     if (kind == ShortEntryKind) {
         ReadShortEntry(position, ShortEntry);
         out += ", \"kind\": \"short\", \"lines\": ";
-        AppendTexts(out, ShortEntry.lineCount, [](uint16_t i) { return ShortLineText(ShortEntry, i); });
+        AppendTexts(out, 1, ShortEntry.lineCount, [](uint16_t i) { return ShortLineText(ShortEntry, i); });
         out += ", \"targets\": [";
         for (uint16_t i = 1; i <= ShortEntry.lineCount; ++i) {
             out += (i > 1 ? ", " : "") + Number(ShortLineTarget(ShortEntry, i));
@@ -47,8 +71,8 @@ void DumpEntry(int32_t position, int8_t kind, std::string& out, std::deque<int32
         ReleaseShortEntry(ShortEntry);
     } else {
         ReadLongEntry(position, LongEntry);
-        out += ", \"kind\": \"long\", \"lines\": ";
-        AppendTexts(out, LongEntry.lineCount, [](uint16_t i) { return LongLineText(LongEntry, i); });
+        out += ", \"kind\": \"long\"";
+        AppendLongLines(out);
         out += ", \"seeAlso\": [";
         for (uint16_t i = 1; i <= LongEntry.seeAlsoCount; ++i) {
             out += i > 1 ? ", {\"text\": " : "{\"text\": ";

@@ -40,7 +40,9 @@ void ReadAt(const uint8_t* data, size_t size) {
         for (uint16_t l = 1; l <= ShortEntry.lineCount; ++l) FuzzCheck(ShortLineText(ShortEntry, l).Length() <= 84);
         ReleaseShortEntry(ShortEntry);
         ReadLongEntry(position, LongEntry);
-        FuzzCheck(LongEntry.lineCount <= EntryLineLimit && LongEntry.seeAlsoCount <= SeeAlsoLimit);
+        FuzzCheck(LongEntry.heldCount <= EntryLineLimit && LongEntry.seeAlsoCount <= SeeAlsoLimit);
+        for (uint16_t l : {uint16_t(LongEntry.lineCount), uint16_t(1), uint16_t(LongEntry.lineCount / 2)})
+            FuzzCheck(LongLineText(LongEntry, l).Length() <= 84 && LongEntry.heldCount <= EntryLineLimit);
         for (uint16_t s = 1; s <= LongEntry.seeAlsoCount; ++s) FuzzCheck(SeeAlsoText(LongEntry, s).Length() <= 84);
         ReleaseLongEntry(LongEntry);
         EntryKindAt(position);

@@ -1,4 +1,6 @@
 // Short and long entries: record fields, lines and targets, see-also blocks, limits, heap use and hostile records.
+#include <algorithm>
+
 #include "guide/entries.h"
 #include "guide/guide_file.h"
 #include "runtime/heap.h"
@@ -138,12 +140,9 @@ TEST_F(GuideTest, EntryKindOfEveryKindOfPosition) {
     for (const Case& c : cases) EXPECT_EQ(EntryKindAt(c.position), c.kind) << c.position;
 }
 
-TEST_F(GuideTest, EntriesOfMoreThan512LinesKeepTheFirst512) {
+TEST_F(GuideTest, ShortEntriesOfMoreThan512LinesKeepTheFirst512) {
     std::string source = "title T\nshort s\n";
     for (int i = 1; i <= 600; ++i) source += "line S" + std::to_string(i) + " -> @" + std::to_string(i) + "\n";
-    source += "long l\n";
-    for (int i = 1; i <= 600; ++i) source += "line L" + std::to_string(i) + "\n";
-    source += "see Found -> @77\n";
     BuiltGuide g = OpenBuilt(source);
     ReadShortEntry(g.entries["s"], ShortEntry);
     ASSERT_EQ(ShortEntry.lineCount, 512);
@@ -152,30 +151,69 @@ TEST_F(GuideTest, EntriesOfMoreThan512LinesKeepTheFirst512) {
     EXPECT_EQ(Str(ShortLineText(ShortEntry, 512)), "S512");
     EXPECT_EQ(ShortLineTarget(ShortEntry, 513), -1);
     ReleaseShortEntry(ShortEntry);
-    ReadLongEntry(g.entries["l"], LongEntry);
-    ASSERT_EQ(LongEntry.lineCount, 512);
-    EXPECT_EQ(Str(LongLineText(LongEntry, 2)), "L2");
-    ASSERT_EQ(LongEntry.seeAlsoCount, 1);
-    EXPECT_EQ(Str(SeeAlsoText(LongEntry, 1)), "Found");
-    EXPECT_EQ(SeeAlsoTarget(LongEntry, 1), 77);
-    ReleaseLongEntry(LongEntry);
 }
 
-TEST_F(GuideTest, TextsTheHeapCannotHoldReadAsEmpty) {
+// Line i of a long entry in the tests below: empty now and then, else its number and a run of up to `run` - 1
+// letters, so that line lengths (and so the lines the heap holds at a time) vary.
+std::string LongLine(int i, int run) {
+    if (i % 17 == 0) return "";
+    return "L" + std::to_string(i) + " " + std::string(size_t(i * 7 % run), char('a' + i % 26));
+}
+
+std::string LongEntrySource(int lines, int run) {
     std::string source = "title T\nlong l\n";
-    for (int i = 1; i <= 400; ++i) source += "line " + std::string(80, char('a' + i % 26)) + "\n";
-    source += "see Reference -> @1\n";
-    BuiltGuide g = OpenBuilt(source);
-    uint16_t free = FreeHeapBytes();
-    ReadLongEntry(378, LongEntry);
-    EXPECT_EQ(LongEntry.lineCount, 400);
-    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), std::string(80, 'b'));
-    EXPECT_EQ(Str(LongLineText(LongEntry, 400)), "");
-    EXPECT_EQ(SeeAlsoTarget(LongEntry, 1), 1);
-    EXPECT_LT(LargestFreeBlock(), 81);
+    for (int i = 1; i <= lines; ++i) source += "line " + LongLine(i, run) + "\n";
+    return source + "see Found -> @77\nsee Other -> @99\n";
+}
+
+TEST_F(GuideTest, EveryLineOfALongEntryOfAnyLengthIsRead) {
+    // (lines, letter run): the longer runs need more heap than there is, the 5,000 lines fill a 64 KiB record.
+    const std::pair<int, int> cases[] = {{513, 70}, {1000, 70}, {5000, 8}, {400, 79}};
+    for (const auto& [lines, run] : cases) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        BuiltGuide g = OpenBuilt(LongEntrySource(lines, run));
+        uint16_t free = FreeHeapBytes();
+        ReadLongEntry(g.entries["l"], LongEntry);
+        ASSERT_EQ(LongEntry.lineCount, lines);
+        ASSERT_EQ(LongEntry.seeAlsoCount, 2);  // found behind the last line
+        EXPECT_EQ(Str(SeeAlsoText(LongEntry, 2)), "Other");
+        EXPECT_EQ(SeeAlsoTarget(LongEntry, 1), 77);
+        EXPECT_EQ(SeeAlsoTarget(LongEntry, 2), 99);
+        // Forward, backward, and in jumps to far places: every text as written in the source.
+        std::vector<int> order;
+        for (int i = 1; i <= lines; ++i) order.push_back(i);
+        for (int i = lines; i >= 1; --i) order.push_back(i);
+        for (int i : {lines, 1, lines / 2, lines - 20, 21, lines, lines / 3, 2}) order.push_back(i);
+        int wrong = 0;
+        uint16_t mostHeld = 0;
+        for (int i : order) {
+            if (Str(LongLineText(LongEntry, uint16_t(i))) != LongLine(i, run) && ++wrong < 5) ADD_FAILURE() << "line " << i;
+            mostHeld = std::max(mostHeld, LongEntry.heldCount);
+            ASSERT_GE(FreeHeapBytes(), 5120 - 90) << "line " << i;  // room left for the viewer's boxes
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LE(mostHeld, EntryLineLimit);
+        EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(lines + 1))), "");
+        EXPECT_EQ(Str(SeeAlsoText(LongEntry, 1)), "Found");  // the references outlive every move of the window
+        ReleaseLongEntry(LongEntry);
+        EXPECT_EQ(FreeHeapBytes(), free);
+        EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "");  // released: nothing is read again, nothing dangles
+        EXPECT_EQ(FreeHeapBytes(), free);
+        CloseGuide();
+    }
+}
+
+TEST_F(GuideTest, AWindowOfALongEntryShrinksToTheHeapLeft) {
+    BuiltGuide g = OpenBuilt(LongEntrySource(1000, 70));
+    // All but room for a few lines is taken: the window holds what fits, at least the line asked for.
+    std::vector<void*> taken;
+    while (LargestFreeBlock() > 256) taken.push_back(Allocate(128));
+    ReadLongEntry(g.entries["l"], LongEntry);
+    EXPECT_GE(LongEntry.heldCount, 1);
+    for (int i : {1, 2, 600, 599, 1000, 3}) EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(i))), LongLine(i, 70)) << i;
     ReleaseLongEntry(LongEntry);
-    EXPECT_EQ(FreeHeapBytes(), free);
-    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "");  // released texts are gone, not dangling
+    for (void* block : taken) Release(block, 128);
+    EXPECT_EQ(FreeHeapBytes(), HeapSize);
 }
 
 TEST_F(GuideTest, ReleasingGivesEveryBlockBack) {
@@ -200,8 +238,10 @@ TEST_F(GuideTest, HostileCountsAndTruncatedRecordsEndCleanly) {
     Put("GUIDE.NG", bytes);
     ASSERT_TRUE(Open("GUIDE.NG"));
     ReadLongEntry(g.entries["first"], LongEntry);
-    EXPECT_EQ(LongEntry.lineCount, 512);
+    EXPECT_EQ(LongEntry.lineCount, 65535);
     EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "^BFirst^B entry");
+    EXPECT_EQ(Str(LongLineText(LongEntry, 65535)), "");  // lines past the end of the file are empty
+    EXPECT_EQ(Str(LongLineText(LongEntry, 3)), "\xFF\x05" "five");
     ReleaseLongEntry(LongEntry);
     ReadShortEntry(g.entries["list"], ShortEntry);
     EXPECT_EQ(ShortEntry.lineCount, 512);

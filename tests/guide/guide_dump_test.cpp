@@ -108,6 +108,38 @@ TEST_F(DumpTest, ListsReachableEntriesOnceInPositionOrder) {
     }
 }
 
+// The JSON array of `count` texts "L<first>", "L<first + 1>" ...
+std::string NumberedTexts(int first, int count) {
+    std::string out = "[";
+    for (int i = first; i < first + count; ++i) out += (i > first ? ", \"L" : "\"L") + std::to_string(i) + "\"";
+    return out + "]";
+}
+
+TEST_F(DumpTest, LinesPast512AreListedUnderMoreLines) {
+    struct Case { int lines; std::string texts; } cases[] = {
+        {512, ", \"lines\": " + NumberedTexts(1, 512) + ", \"seeAlso\": ["},
+        {513, ", \"lines\": " + NumberedTexts(1, 512) + ", \"moreLines\": [\"L513\"], \"seeAlso\": ["},
+        {5000, ", \"lines\": " + NumberedTexts(1, 512) + ", \"moreLines\": " + NumberedTexts(513, 4488) +
+                   ", \"seeAlso\": ["},
+    };
+    for (const Case& c : cases) {
+        std::string source = "title T\nlong l\n";
+        for (int i = 1; i <= c.lines; ++i) source += "line L" + std::to_string(i) + "\n";
+        std::string json = DumpOf(source + "see Back -> l\n");
+        EXPECT_NE(json.find("\"kind\": \"long\"" + c.texts + "{\"text\": \"Back\", \"target\": 378}]"), std::string::npos)
+            << c.lines << " lines";
+        EXPECT_EQ(FreeHeapBytes(), HeapSize);
+    }
+    // A count of lines beyond the end of the file: only those that start in it are listed.
+    BuiltGuide g = Build("title T\nlong l\nline L1\nline L2\n");
+    PatchWord(g.bytes, 378 + 4, 60000);
+    Put("GUIDE.NG", g.bytes);
+    std::string json;
+    ASSERT_TRUE(DumpGuide("C:\\GUIDE.NG", json));
+    EXPECT_NE(json.find("\"lines\": [\"L1\", \"L2\", \"\", \"\""), std::string::npos);
+    EXPECT_NE(json.find("\"moreLines\": [], \"seeAlso\": []"), std::string::npos);
+}
+
 TEST_F(DumpTest, EmptyGuide) {
     EXPECT_EQ(DumpOf("title Empty\n"),
               "{\n  \"title\": \"Empty\",\n  \"credits\": [\"\", \"\", \"\", \"\", \"\"],\n  \"menus\": [],\n"
