@@ -67,6 +67,7 @@ bool ShowEntry(int32_t position, bool release) {
         v.currentMenu = ExpandMenu;
         v.currentItem = 1;
         v.currentSeeAlso = 1;
+        v.firstSeeAlso = 1;
         v.shortShown = false;
         v.selectedLine = 0;
         v.topLine = 1;

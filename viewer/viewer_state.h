@@ -11,6 +11,7 @@ struct ViewerStateRecord {
     uint8_t markMenu;        // bar menu and item that carry the check mark (lead to the shown entry)
     uint8_t markItem;
     uint8_t currentSeeAlso;  // focused see-also reference of the shown long entry, from 1
+    uint8_t firstSeeAlso;    // reference shown first in a see-also bar too long for the row, from 1
     bool shortShown;         // the shown entry is the short entry (else the long entry)
     int32_t selectedLine;    // highlighted line of the short entry, from 1 (0 while a long entry is shown)
     int32_t topLine;         // entry line shown in the first text row, from 1

@@ -341,19 +341,68 @@ TEST_F(ViewerBench, AFirstLongEntryGetsItsSeeAlsoBarAndNoMenuBar) {
     EXPECT_EQ(Cells(2, 15, 20), std::string(20, ' '));
 }
 
-TEST_F(ViewerBench, SeeAlsoReferencesStopAtTheFrame) {
+// A long entry with references "Reference number 1" ... to entries whose one line is "entry 1" ...
+std::string ReferenceGuide(int references) {
     std::string source = "title Refs\nlong many\nline text\n";
-    for (int i = 1; i <= 8; ++i) source += "see Reference number " + std::to_string(i) + " -> many\n";
-    WriteGuide(source);
+    for (int i = 1; i <= references; ++i) source += "see Reference number " + std::to_string(i) + " -> e" + std::to_string(i) + "\n";
+    for (int i = 1; i <= references; ++i) source += "long e" + std::to_string(i) + "\nline entry " + std::to_string(i) + "\n";
+    return source;
+}
+
+TEST_F(ViewerBench, SeeAlsoBarsTooLongForTheRowScrollToTheFocus) {
+    WriteGuide(ReferenceGuide(8));
     Boot();
     EXPECT_FALSE(Popup({}));
-    // " Reference number 1 " from column 13, the next from 33 and 53, the fourth cut at column 79.
-    EXPECT_EQ(Cells(13, 2, 20), " Reference number 1 ");
-    EXPECT_EQ(Cells(73, 2, 8), " Refere\xBA");
-    EXPECT_EQ(Attr(80, 2), ViewerColours.normalAttr);
-    for (int i = 0; i < 7; ++i) Press(Right);
-    EXPECT_EQ(ViewerState.currentSeeAlso, 8);
-    Press(Right);
-    EXPECT_EQ(ViewerState.currentSeeAlso, 1);
-    EXPECT_EQ(Attr(14, 2), ViewerColours.selectedAttr);
+    const uint8_t sel = ViewerColours.selectedAttr, normal = ViewerColours.normalAttr;
+    // Each reference takes 20 cells; those shown end by column 78, the marks stand at 12 and 79.
+    struct Step { Keys keys; uint8_t focus; int first; const char* left; const char* right; } steps[] = {
+        {{}, 1, 1, " ", "\x10"},          {{Right}, 2, 1, " ", "\x10"},      {{Right}, 3, 1, " ", "\x10"},
+        {{Right}, 4, 2, "\x11", "\x10"},   {{Right}, 5, 3, "\x11", "\x10"},   {Keys(3, Right), 8, 6, "\x11", " "},
+        {{Right}, 1, 1, " ", "\x10"},      {{Left}, 8, 6, "\x11", " "},       {{Left}, 7, 6, "\x11", " "},
+        {{Left, Left}, 5, 5, "\x11", "\x10"}, {Keys(4, Left), 1, 1, " ", "\x10"},
+    };
+    for (const Step& s : steps) {
+        for (uint16_t key : s.keys) Press(key);
+        ASSERT_EQ(ViewerState.currentSeeAlso, s.focus);
+        EXPECT_EQ(Cells(3, 2, 10), std::string("See also:") + s.left) << int(s.focus);
+        EXPECT_EQ(Cells(79, 2, 1), s.right) << int(s.focus);
+        EXPECT_EQ(Cells(80, 2, 1), "\xBA");
+        EXPECT_EQ(Cells(13, 2, 20), " Reference number " + std::to_string(s.first) + " ") << int(s.focus);
+        uint8_t at = uint8_t(13 + 20 * (s.focus - s.first));  // the focused reference, whole
+        EXPECT_EQ(Cells(at, 2, 20), " Reference number " + std::to_string(s.focus) + " ");
+        for (uint8_t c = 12; c <= 79; ++c) EXPECT_EQ(Attr(c, 2), c >= at && c < at + 20 ? sel : normal) << int(c);
+        if (s.right[0] == ' ') EXPECT_EQ(Cells(73, 2, 6), std::string(6, ' '));  // blanks behind the last
+        else EXPECT_EQ(Cells(73, 2, 6), " Refer");  // the next one, cut
+    }
+}
+
+TEST_F(ViewerBench, EveryReferenceOfALongBarOpensItsEntry) {
+    WriteGuide(ReferenceGuide(20));
+    for (int k = 1; k <= 20; ++k) {
+        Boot();
+        EXPECT_FALSE(Popup(Keys(size_t(k - 1), Right)));
+        std::string label = " Reference number " + std::to_string(k) + " ";
+        size_t at = Row(2).find(label);
+        ASSERT_NE(at, std::string::npos) << k;
+        EXPECT_LE(at + label.size(), 78u) << k;  // ends by column 78
+        EXPECT_EQ(Attr(uint8_t(at + 1), 2), ViewerColours.selectedAttr);
+        Press(Enter);
+        EXPECT_EQ(Cells(2, 4, 10), ("entry " + std::to_string(k) + "    ").substr(0, 10)) << k;
+    }
+}
+
+TEST_F(ViewerBench, ABarThatJustFitsDoesNotScroll) {
+    // 67 cells from column 13: references of 65 and 66 characters end at column 79 and 80.
+    for (int length : {65, 66}) {
+        WriteGuide("title Fit\nlong l\nline text\nsee " + std::string(size_t(length) - 1, 'x') + "y -> l\n");
+        Boot();
+        EXPECT_FALSE(Popup({}));
+        if (length == 65) {
+            EXPECT_EQ(Row(2), "\xBA See also:  " + std::string(64, 'x') + "y \xBA");
+        } else {
+            // Too long to be whole anywhere: cut at column 78, the mark says that it goes on.
+            EXPECT_EQ(Row(2), "\xBA See also:  " + std::string(65, 'x') + "\x10\xBA");
+        }
+        EXPECT_EQ(Attr(79, 2), length == 65 ? ViewerColours.selectedAttr : ViewerColours.normalAttr);
+    }
 }
