@@ -23,7 +23,7 @@ void SkipText() { ReadTextInto(nullptr, 0); }
 uint16_t Kept(uint16_t count, uint16_t limit) { return count < limit ? count : limit; }
 
 // Past the end of the file every further line is a single NUL.
-void SkipLines(uint32_t count) {
+void SkipLines(uint16_t count) {
     for (; count > 0; --count) {
         if (GuideFile.position >= GuideFile.fileSize) {
             SeekTo(PositionPlus(GuideFile.position, count));
@@ -31,10 +31,6 @@ void SkipLines(uint32_t count) {
         }
         SkipText();
     }
-}
-
-bool Holds(const LongEntryRecord& entry, uint16_t line) {
-    return line >= entry.firstHeld && uint32_t(line) < uint32_t(entry.firstHeld) + entry.heldCount;
 }
 
 void ReleaseHeld(LongEntryRecord& entry) {
@@ -45,33 +41,20 @@ void ReleaseHeld(LongEntryRecord& entry) {
 // Replaces the window by lines from `first` on: up to 512, while the heap keeps its reserve (the first line needs
 // only room for itself). Lines from the window's first on are reached from there, all others from line 1.
 void HoldLinesFrom(LongEntryRecord& entry, uint16_t first) {
-    if (entry.heldCount != 0 && first >= entry.firstHeld) {
-        SeekTo(entry.heldStart);
-        SkipLines(uint16_t(first - entry.firstHeld));
-    } else {
-        SeekTo(entry.linesStart);
-        SkipLines(first - 1u);
-    }
+    bool fromWindow = first >= entry.firstHeld;
+    SeekTo(fromWindow ? entry.heldStart : entry.linesStart);
+    SkipLines(uint16_t(first - (fromWindow ? entry.firstHeld : 1)));
     ReleaseHeld(entry);
     entry.firstHeld = first;
     entry.heldStart = GuideFile.position;
     uint16_t held = 0;
-    while (held < EntryLineLimit && uint32_t(first) + held <= entry.lineCount) {
+    while (held < EntryLineLimit && held <= uint16_t(entry.lineCount - first)) {
         char chars[GuideTextLimit];
         uint8_t count = ReadTextInto(chars, GuideTextLimit);
-        uint16_t reserve = held == 0 ? 0 : WindowHeapReserve;
-        if (count != 0 && LargestFreeBlock() < count + 1u + reserve) break;
+        if (count != 0 && LargestFreeBlock() < count + 1u + (held != 0 ? WindowHeapReserve : 0)) break;
         entry.lineTexts[held++] = KeepText(chars, count);
     }
     entry.heldCount = held;
-}
-
-// Where the window goes for a line outside it: a quarter of a window of the last size behind the line when the
-// reader moves on, a quarter ahead of it when the reader moves back, so that either way it travels far.
-uint16_t WindowStartFor(const LongEntryRecord& entry, uint16_t line) {
-    int32_t margin = entry.heldCount / 4;
-    int32_t start = line > entry.firstHeld ? line - margin : line + margin - entry.heldCount;
-    return uint16_t(start < 1 ? 1 : start);
 }
 
 }  // namespace
@@ -122,7 +105,8 @@ void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
         for (uint16_t i = 0; i < entry.seeAlsoCount; ++i) entry.seeAlsoTexts[i] = ReadKeptText();
     }
     entry.heldCount = 0;
-    HoldLinesFrom(entry, 1);
+    entry.firstHeld = 1;
+    entry.heldStart = entry.linesStart;
 }
 
 TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i) {
@@ -133,11 +117,15 @@ int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i) {
     return i >= 1 && i <= entry.lineCount ? entry.lineTargets[i - 1] : -1;
 }
 
+// A line outside the window centres a window of the last one's size on it; when the heap holds fewer lines now, the
+// window starts at the line.
 TextRef LongLineText(LongEntryRecord& entry, uint16_t i) {
-    if (i < 1 || i > entry.lineCount) return KeptText(NoKeptText);
-    if (!Holds(entry, i)) HoldLinesFrom(entry, WindowStartFor(entry, i));
-    if (!Holds(entry, i)) HoldLinesFrom(entry, i);
-    return KeptText(Holds(entry, i) ? entry.lineTexts[i - entry.firstHeld] : NoKeptText);
+    if (uint16_t(i - 1) >= entry.lineCount) return KeptText(NoKeptText);
+    uint16_t half = entry.heldCount / 2;
+    if (uint16_t(i - entry.firstHeld) >= entry.heldCount) HoldLinesFrom(entry, i > half ? uint16_t(i - half) : 1);
+    if (uint16_t(i - entry.firstHeld) >= entry.heldCount) HoldLinesFrom(entry, i);
+    uint16_t at = uint16_t(i - entry.firstHeld);
+    return KeptText(at < entry.heldCount ? entry.lineTexts[at] : NoKeptText);
 }
 
 TextRef SeeAlsoText(const LongEntryRecord& entry, uint16_t i) {

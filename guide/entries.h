@@ -47,9 +47,9 @@ extern LongEntryRecord LongEntry;
 // 0 short, 1 long, -1 no entry (negative position, past the end of the file, or another record type).
 int8_t EntryKindAt(int32_t position);
 // Fill the object from the record at `position`; its previous texts must have been released. A short entry of more
-// than 512 lines keeps the first 512. A long entry reads its see-also block, then holds a window from line 1 of at
-// most 512 lines, as many as the heap holds while it keeps room for the viewer's boxes. Texts the heap cannot hold
-// read as empty.
+// than 512 lines keeps the first 512. A long entry keeps its see-also block and holds a window of its lines, read as
+// they are asked for: at most 512, as many as the heap holds while it keeps room for the viewer's boxes. Texts the
+// heap cannot hold read as empty.
 void ReadShortEntry(int32_t position, ShortEntryRecord& entry);
 void ReadLongEntry(int32_t position, LongEntryRecord& entry);
 

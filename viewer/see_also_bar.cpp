@@ -2,12 +2,12 @@
 #include "viewer/viewer_state.h"
 #include "viewer/settings.h"
 #include "guide/entries.h"
+#include "guide/reader.h"
 #include "screen/window.h"
 
 namespace {
 
 enum : uint8_t { BarRow = 2, LeftMarkColumn = 12, FirstReferenceColumn = 13, LastBarColumn = 79 };
-enum : char { MoreLeftMark = 0x11, MoreRightMark = 0x10 };
 
 const TextOf<9> SeeAlsoLabel = {9, {'S', 'e', 'e', ' ', 'a', 'l', 's', 'o', ':'}};
 
@@ -19,39 +19,43 @@ unsigned EndColumn(uint8_t first, uint8_t last) {
     return x;
 }
 
-void WriteMark(uint8_t column, bool more, char mark) {
-    TextOf<1> cell = {1, {more ? mark : ' '}};
-    ScreenWindow.WriteStr(column, BarRow, ViewerColours.normalAttr, cell);
+void WriteMark(uint8_t column, char mark) {
+    TextOf<1> cell = {1, {mark}};
+    ScreenWindow.WriteChars(column, BarRow, cell);
 }
 
 }  // namespace
 
-// A bar that fits shows every reference from column 13 on. One that does not scrolls: its references end by column
-// 78, the focused one always whole, and columns 12 and 79 mark the sides where more references are.
+// A bar that fits shows every reference from column 13 on, cut at column 79 so that the frame stays whole. One that
+// does not scrolls: its references end by column 78, the focused one always whole, and columns 12 and 79 mark the
+// sides where more references are (11h and 10h).
 void DrawSeeAlsoBar() {
     ViewerStateRecord& v = ViewerState;
     uint8_t count = uint8_t(LongEntry.seeAlsoCount);
     bool scrolls = EndColumn(1, count) > LastBarColumn + 1;
-    unsigned last = scrolls ? LastBarColumn - 1 : LastBarColumn;
+    uint8_t last = uint8_t(LastBarColumn - scrolls);
     if (!scrolls || v.currentSeeAlso < v.firstSeeAlso) v.firstSeeAlso = scrolls ? v.currentSeeAlso : 1;
-    while (v.firstSeeAlso < v.currentSeeAlso && EndColumn(v.firstSeeAlso, v.currentSeeAlso) > last + 1) ++v.firstSeeAlso;
+    while (v.firstSeeAlso < v.currentSeeAlso && EndColumn(v.firstSeeAlso, v.currentSeeAlso) > last + 1u) ++v.firstSeeAlso;
+    ClearBarRow();
     ScreenWindow.WriteChars(3, BarRow, SeeAlsoLabel);
+    uint8_t right = ScreenWindow.Right;
+    ScreenWindow.Right = last;  // the window's columns are the screen's: writes stop at the last column
     unsigned x = FirstReferenceColumn;
-    for (uint8_t i = v.firstSeeAlso; i <= count + 1 && x <= last; ++i) {
-        TextRef text = SeeAlsoText(LongEntry, i);  // behind the last reference: blanks up to the end
-        TextOf<80> label;
+    for (uint8_t i = v.firstSeeAlso; i <= count && x <= last; ++i) {
+        TextRef text = SeeAlsoText(LongEntry, i);
+        TextOf<GuideTextLimit + 2> label;
         label.length = 0;
-        unsigned room = last - x + 1;
         label.chars[label.length++] = ' ';
-        for (uint8_t k = 0; k < text.Length() && label.length < room; ++k) label.chars[label.length++] = text[k];
-        while (label.length < room && (i > count || label.length < text.Length() + 2)) label.chars[label.length++] = ' ';
+        for (uint8_t k = 0; k < text.Length(); ++k) label.chars[label.length++] = text[k];
+        label.chars[label.length++] = ' ';
         uint8_t attr = i == v.currentSeeAlso ? ViewerColours.selectedAttr : ViewerColours.normalAttr;
         ScreenWindow.WriteStr(uint8_t(x), BarRow, attr, label);
-        x += text.Length() + 2;
+        x += label.length;
     }
+    ScreenWindow.Right = right;
     if (!scrolls) return;
-    WriteMark(LeftMarkColumn, v.firstSeeAlso > 1, MoreLeftMark);
-    WriteMark(LastBarColumn, EndColumn(v.firstSeeAlso, count) > last + 1, MoreRightMark);
+    if (v.firstSeeAlso > 1) WriteMark(LeftMarkColumn, 0x11);
+    if (EndColumn(v.firstSeeAlso, count) > last + 1u) WriteMark(LastBarColumn, 0x10);
 }
 
 void NextSeeAlso() {

@@ -209,8 +209,11 @@ TEST_F(GuideTest, AWindowOfALongEntryShrinksToTheHeapLeft) {
     std::vector<void*> taken;
     while (LargestFreeBlock() > 256) taken.push_back(Allocate(128));
     ReadLongEntry(g.entries["l"], LongEntry);
-    EXPECT_GE(LongEntry.heldCount, 1);
-    for (int i : {1, 2, 600, 599, 1000, 3}) EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(i))), LongLine(i, 70)) << i;
+    for (int i : {1, 2, 600, 599, 1000, 3}) {
+        EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(i))), LongLine(i, 70)) << i;
+        EXPECT_GE(LongEntry.heldCount, 1);
+        EXPECT_LT(LongEntry.heldCount, 60);
+    }
     ReleaseLongEntry(LongEntry);
     for (void* block : taken) Release(block, 128);
     EXPECT_EQ(FreeHeapBytes(), HeapSize);
