@@ -20,23 +20,24 @@ struct ShortEntryRecord {
     uint16_t lineTexts[EntryLineLimit];
 };
 
+// Fields most code reads come first, at small offsets (shorter instructions in the DOS build).
 struct LongEntryRecord {
-    uint16_t seeAlsoCount;
-    int32_t seeAlsoTargets[SeeAlsoLimit];
-    uint16_t seeAlsoTexts[SeeAlsoLimit];
     uint16_t lineCount;  // every line of the record; 0 once released
+    // The held window: lines firstHeld ... firstHeld + heldCount - 1 at lineTexts[0 ...]; linesStart and heldStart
+    // are the file positions of line 1 and of line firstHeld.
+    uint16_t firstHeld;
+    uint16_t heldCount;
+    int32_t linesStart;
+    int32_t heldStart;
     int32_t parentPosition;
     int16_t parentLine;
     uint16_t parentMenu;
     uint16_t parentItem;
     int32_t previousPosition;
     int32_t nextPosition;
-    // The held window: lines firstHeld ... firstHeld + heldCount - 1 at lineTexts[0 ...]; linesStart and heldStart
-    // are the file positions of line 1 and of line firstHeld.
-    int32_t linesStart;
-    int32_t heldStart;
-    uint16_t firstHeld;
-    uint16_t heldCount;
+    uint16_t seeAlsoCount;
+    uint16_t seeAlsoTexts[SeeAlsoLimit];
+    int32_t seeAlsoTargets[SeeAlsoLimit];
     uint16_t lineTexts[EntryLineLimit];
 };
 

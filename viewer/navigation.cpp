@@ -140,86 +140,56 @@ void GoBack() {
     DrawEntry();
 }
 
-// Line and page movement. In a short entry the highlight moves and the text follows; in a long entry only the text.
-void LineDown() {
+// Line and page movement. In a short entry the highlight moves and the text follows; in a long entry only the text
+// (selectedLine stays 0 there, whatever a movement computes for it).
+namespace {
+
+void MoveTo(int32_t selected, int32_t top) {
     ViewerStateRecord& v = ViewerState;
     if (v.noDatabase) return;
-    int32_t n = ShownLineCount();
     if (v.shortShown) {
-        if (n <= v.selectedLine) return;
         UnhighlightLine();
-        ++v.selectedLine;
-        if (v.topLine + PageSpan() < v.selectedLine) ++v.topLine;
-    } else {
-        if (n <= v.topLine + PageSpan()) return;
-        ++v.topLine;
+        v.selectedLine = selected;
     }
+    v.topLine = top;
     DrawEntry();
+}
+
+}  // namespace
+
+void LineDown() {
+    const ViewerStateRecord& v = ViewerState;
+    int32_t s = PageSpan();
+    if (ShownLineCount() <= (v.shortShown ? v.selectedLine : v.topLine + s)) return;
+    MoveTo(v.selectedLine + 1, v.shortShown && v.topLine + s > v.selectedLine ? v.topLine : v.topLine + 1);
 }
 
 void LineUp() {
-    ViewerStateRecord& v = ViewerState;
-    if (v.noDatabase) return;
-    if (v.shortShown) {
-        if (v.selectedLine <= 1) return;
-        UnhighlightLine();
-        --v.selectedLine;
-        if (v.selectedLine < v.topLine) --v.topLine;
-    } else {
-        if (v.topLine <= 1) return;
-        --v.topLine;
-    }
-    DrawEntry();
+    const ViewerStateRecord& v = ViewerState;
+    if ((v.shortShown ? v.selectedLine : v.topLine) <= 1) return;
+    MoveTo(v.selectedLine - 1, v.shortShown && v.selectedLine > v.topLine ? v.topLine : v.topLine - 1);
 }
 
-void FirstLine() {
-    ViewerStateRecord& v = ViewerState;
-    if (v.noDatabase) return;
-    if (v.shortShown) {
-        UnhighlightLine();
-        v.selectedLine = 1;
-    }
-    v.topLine = 1;
-    DrawEntry();
-}
+void FirstLine() { MoveTo(1, 1); }
 
 void LastPage() {
-    ViewerStateRecord& v = ViewerState;
-    if (v.noDatabase) return;
     int32_t n = ShownLineCount();
-    if (v.shortShown) {
-        UnhighlightLine();
-        v.selectedLine = AtLeastOne(n);
-    }
-    v.topLine = n - PageSpan() > 1 ? n - PageSpan() : 1;
-    DrawEntry();
+    MoveTo(AtLeastOne(n), AtLeastOne(n - PageSpan()));
 }
 
 void PageDown() {
-    ViewerStateRecord& v = ViewerState;
-    if (v.noDatabase) return;
+    const ViewerStateRecord& v = ViewerState;
     int32_t n = ShownLineCount();
     int32_t s = PageSpan();
-    if (v.shortShown) {
-        UnhighlightLine();
-        int32_t selected = v.selectedLine + s;
-        v.selectedLine = AtLeastOne(selected + s >= n ? n : selected);
-    }
+    int32_t selected = v.selectedLine + s;
     int32_t top = v.topLine + s;
-    v.topLine = AtLeastOne(top + s >= n ? n - s : top);
-    DrawEntry();
+    MoveTo(AtLeastOne(selected + s >= n ? n : selected), AtLeastOne(top + s >= n ? n - s : top));
 }
 
 void PageUp() {
-    ViewerStateRecord& v = ViewerState;
-    if (v.noDatabase) return;
+    const ViewerStateRecord& v = ViewerState;
     int32_t s = PageSpan();
-    if (v.shortShown) {
-        UnhighlightLine();
-        v.selectedLine = v.selectedLine - s > 0 ? v.selectedLine - s : 1;
-    }
-    v.topLine = v.topLine - s > 0 ? v.topLine - s : 1;
-    DrawEntry();
+    MoveTo(AtLeastOne(v.selectedLine - s), AtLeastOne(v.topLine - s));
 }
 
 void FollowSelection() {
