@@ -38,8 +38,8 @@ void ReleaseHeld(LongEntryRecord& entry) {
     entry.heldCount = 0;
 }
 
-// Replaces the window by lines from `first` on: up to 512, while the heap keeps its reserve (the first line needs
-// only room for itself). Lines from the window's first on are reached from there, all others from line 1.
+// Replaces the window by lines from `first` on: up to 512, while the heap keeps its reserve (the first line is read
+// in any case). Lines from the window's first on are reached from there, all others from line 1.
 void HoldLinesFrom(LongEntryRecord& entry, uint16_t first) {
     bool fromWindow = first >= entry.firstHeld;
     SeekTo(fromWindow ? entry.heldStart : entry.linesStart);
@@ -48,12 +48,9 @@ void HoldLinesFrom(LongEntryRecord& entry, uint16_t first) {
     entry.firstHeld = first;
     entry.heldStart = GuideFile.position;
     uint16_t held = 0;
-    while (held < EntryLineLimit && held <= uint16_t(entry.lineCount - first)) {
-        char chars[GuideTextLimit];
-        uint8_t count = ReadTextInto(chars, GuideTextLimit);
-        if (count != 0 && LargestFreeBlock() < count + 1u + (held != 0 ? WindowHeapReserve : 0)) break;
-        entry.lineTexts[held++] = KeepText(chars, count);
-    }
+    while (held < EntryLineLimit && held <= uint16_t(entry.lineCount - first) &&
+           (held == 0 || LargestFreeBlock() >= WindowHeapReserve))
+        entry.lineTexts[held++] = ReadKeptText();
     entry.heldCount = held;
 }
 
