@@ -24,7 +24,7 @@ const char Usage[] =
     "\n"
     "GUIDE.NG [WORD]: the screen behind the viewer is a DOS prompt with WORD typed at it (25 rows, or --rows).\n"
     "  As an editor's keyword program: in vim, :set keywordprg=quorva-term\\ /path/GUIDE.NG, then K on a word\n"
-    "  looks it up; Esc returns to the editor.\n"
+    "  looks it up; Esc returns to the editor (after vim's own Press ENTER prompt).\n"
     "--over PANE: the screen behind the viewer is tmux pane PANE (e.g. %3) as it shows now, cropped to 80 columns\n"
     "  and 25, 43 or 50 rows around its cursor; the word under the pane's cursor is looked up. Run inside tmux.\n"
     "--tmux-keys: prints lines for ~/.tmux.conf that make Shift+F1 (and keypad 5) pop the viewer up over the\n"

@@ -57,6 +57,39 @@ def guides_folder(term, work, environment):
           "--help tells of vim's keywordprg, the tmux keys and the guides folder")
 
 
+def settings_between_popups(term, work, environment):
+    """QUORVA.CFG lives in the guides folder: the full-screen window saved in one run is there in the next popup,
+    which is given no guide and shows the one chosen there."""
+    guides = environment["QUORVA_GUIDES"]
+    config = os.path.join(guides, "QUORVA.CFG")
+    server = Server("settings", "/dev/null", environment)
+    first = os.path.join(work, "first-run.txt")  # the next popup covers the screen at once: its exit code goes here
+    server.start(80, 25, "cd %s && %s QUORVA.NG esc; echo $? > %s; %s --over %%0; echo SECOND $?; sleep 60"
+                 % (work, term, first, term))
+    try:
+        check(wait_until(lambda: "Expand  Search..." in server.screen()), "a bare guide name is found in the guides "
+              "folder", server.screen())
+        server.keys("F9")
+        check(wait_until(lambda: server.screen().startswith("\u2554")), "F9: full screen", server.screen())
+        server.keys("Right", "Right", "Up")
+        check(wait_until(lambda: "Save options" in server.screen()), "the Options menu", server.screen())
+        server.keys("Enter")
+        check(wait_until(lambda: os.path.exists(config)), "Save options writes QUORVA.CFG into the guides folder")
+        server.keys("Escape")
+        ended = wait_until(lambda: os.path.exists(first) and open(first).read() == "0\n")
+        check(ended, "Esc ends the first run")
+        up = wait_until(lambda: "Expand  Search..." in server.screen())
+        check(up and server.screen().startswith("\u2554"), "the next popup, given no guide, reads QUORVA.CFG from the "
+              "guides folder: full screen, as saved", server.screen())
+        server.keys("Escape")
+        check(wait_until(lambda: "SECOND 0" in server.screen()), "Esc ends the popup", server.screen())
+        check(not os.path.exists(os.path.join(work, "QUORVA.CFG")), "no QUORVA.CFG beside the current folder")
+    finally:
+        server.stop()
+        if os.path.exists(config):
+            os.remove(config)
+
+
 def vim_keyword_program(term, work, environment):
     simple = os.path.join(work, "simple")
     os.makedirs(simple)
@@ -98,6 +131,7 @@ def main():
         socket = server.tmux("display-message", "-p", "#{socket_path}").stdout.strip()
         errors(args.term, work, environment, socket + ",0,0")
         guides_folder(args.term, work, environment)
+        settings_between_popups(args.term, work, environment)
         vim_keyword_program(args.term, work, environment)
     finally:
         server.stop()

@@ -143,6 +143,29 @@ def vim_in_100_by_30(work, keys_file, environment):
         setup.stop()
 
 
+def vim_in_80_by_50(work, keys_file, environment):
+    text = os.path.join(work, "tall.txt")
+    lines = ["Line %02d of a tall pane." % n for n in range(1, 46)]
+    lines[39] = "Line 40 holds the word Esc."
+    with open(text, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    setup = Setup(work, keys_file, environment, "tall")
+    try:
+        setup.start(80, 50, "vim -u NONE -N -n -i NONE -c 'call cursor(40, 24)' %s" % text, "Line 01")
+        pane = setup.inner.rows()
+
+        def on_screen(rows, escaped):
+            check(rows[0].startswith(FRAME), "80x50: the cursor below row 12 puts the window at the top",
+                  "\n".join(rows))
+            check(rows[12:50] == pane[12:50], "80x50: the popup has 50 rows, all of the pane's below the window",
+                  "\n".join(rows))
+            check(SELECTED + "Esc " in escaped, "80x50: the word under the cursor is looked up", escaped)
+
+        pop_up_and_leave(setup, "S-F1", "80x50", on_screen)
+    finally:
+        setup.stop()
+
+
 def window_too_small(work, keys_file, environment):
     text = os.path.join(work, "short.txt")
     setup = Setup(work, keys_file, environment, "small")
@@ -178,6 +201,7 @@ def main():
         vim_in_80_by_25(work, keys_with_guide, environment)
         less_in_80_by_25(work, keys_without_guide, environment)  # the first guide of the guides folder
         vim_in_100_by_30(work, keys_with_guide, environment)
+        vim_in_80_by_50(work, keys_with_guide, environment)
         window_too_small(work, keys_with_guide, environment)
     finally:
         shutil.rmtree(work, ignore_errors=True)
