@@ -46,6 +46,13 @@ class ItemSink {
     *bytes_++ = byte;
   }
 
+  void PutSame(uint8_t code, uint8_t byte, uint32_t count) {
+    __builtin_memset(codes_, code, count);
+    __builtin_memset(bytes_, byte, count);
+    codes_ += count;
+    bytes_ += count;
+  }
+
   // Puts `literals` literals (at most 7), the bytes at from, and then the item with code `code` and data
   // byte `last`, without branches. Reads 8 bytes at from and writes 8 bytes of each array.
   void PutRun(const uint8_t* from, uint32_t literals, uint8_t code, uint8_t last) {
@@ -135,25 +142,31 @@ inline uint32_t NextStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t 
   return stop;
 }
 
-// The first position from p on whose byte differs from the one 256 before it, or n.
-inline uint32_t StretchEnd(const uint8_t* in, uint32_t n, uint32_t p) {
-  while (p + 8 <= n) {
+// The first position from p on, before end, whose byte differs from the one 256 before it; end if none does.
+inline uint32_t StretchEnd(const uint8_t* in, uint32_t end, uint32_t p) {
+  while (p + 32 <= end) {
+    uint64_t differ = 0;
+    for (uint32_t i = 0; i < 32; i += 8) differ |= Load64(in + p + i) ^ Load64(in + p + i - kWindow);
+    if (differ != 0) break;
+    p += 32;
+  }
+  while (p + 8 <= end) {
     uint64_t differ = Load64(in + p) ^ Load64(in + p - kWindow);
     if (differ != 0) return p + uint32_t(__builtin_ctzll(differ)) / 8;
     p += 8;
   }
-  while (p < n && in[p] == in[p - kWindow]) ++p;
+  while (p < end && in[p] == in[p - kWindow]) ++p;
   return p;
 }
 
 // Records the items of 9 bytes at distance 256 from p (at least 256) on, before stop, while they last.
 inline uint32_t PutStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
-  uint32_t end = StretchEnd(in, n, p);
-  while (p + kMaxMatch <= end && p < stop) {
-    items.Put(kFarthestLongest, 0);
-    p += kMaxMatch;
-  }
-  return p;
+  uint32_t end = StretchEnd(in, stop + kMaxMatch - 1 < n ? stop + kMaxMatch - 1 : n, p);
+  uint32_t whole = end >= p + kMaxMatch ? (end - p) / kMaxMatch : 0;  // items that fit in the stretch
+  uint32_t wanted = (stop - p + kMaxMatch - 1) / kMaxMatch;          // items that start before stop
+  uint32_t count = whole < wanted ? whole : wanted;
+  items.PutSame(kFarthestLongest, 0, count);
+  return p + kMaxMatch * count;
 }
 
 // The whole parse: the first window one candidate at a time, then stretches without rows and the rest
@@ -163,9 +176,10 @@ template <class Wide>
 uint32_t ParseWith(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items, Wide wide) {
   p = ParseOneByOne(in, n, p, stop < kWindow ? stop : kWindow, items);
   while (p < stop) {
+    p = PutStretch(in, n, p, stop, items);
+    if (p >= stop) break;
     uint32_t stretch = NextStretch(in, n, p, stop);
-    p = ParseOneByOne(in, n, wide(p, stretch), stretch, items);
-    if (p < stop) p = PutStretch(in, n, p, stop, items);
+    if (p < stretch) p = ParseOneByOne(in, n, wide(p, stretch), stretch, items);
   }
   return p;
 }

@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t kContext = 256;     // input a chunk holds before its part (the window) and after it
 constexpr uint32_t kFirstRepair = 32;  // positions parsed again before the first look for a meeting
 constexpr size_t kCarry = 2;           // a coded chunk starts with the word for the slot left open before it
+constexpr uint32_t kSpareSlots = 4;    // chunks that may wait to be joined while every thread parses
 
 // A buffer that is not cleared: pages that are never written cost no memory.
 using Buffer = std::unique_ptr<uint8_t[]>;
@@ -86,7 +87,7 @@ class ChunkedPack {
     chunkCount_ = n == 0 ? 0 : (n - 1) / chunkSize_ + 1;
     threads_ = std::min(std::max<uint32_t>(options.threads, 1), std::max<uint32_t>(chunkCount_, 1));
     size_t capacity = std::min(chunkSize_, n);
-    slots_.resize(threads_ == 1 ? 1 : 2 * size_t(threads_));
+    slots_.resize(threads_ == 1 ? 1 : size_t(threads_) + kSpareSlots);
     for (Chunk& chunk : slots_) {
       chunk.buffer.reset(new uint8_t[capacity + 2 * kContext]);
       chunk.codes.reset(new uint8_t[capacity + kItemSlack]);
@@ -99,28 +100,16 @@ class ChunkedPack {
 
   ~ChunkedPack() { StopWorkers(); }
 
+  // The calling thread works too. Throws std::bad_alloc when memory runs out in any thread.
   PackResult Run(PackOutput& output) {
-    StreamJoin join(output);
-    for (uint32_t i = 0; threads_ > 1 && i < threads_; ++i) workers_.emplace_back([this] { Work(); });
-    uint32_t repairs = 0, joins = 0;
-    while (joins < chunkCount_) {
-      bool repair = threads_ == 1 ? repairs == joins : WaitForWork(repairs, joins);
-      Chunk& chunk = Slot(repair ? repairs : joins);
-      if (repair) {
-        if (threads_ == 1) Load(chunk, repairs, end_);
-        if (chunk.in == nullptr) return Failed(PackStatus::kReadFailed);
-        Repair(chunk);
-        if (threads_ == 1) Code(chunk);
-        else Post(repairs);
-        ++repairs;
-      } else {
-        if (!join.Add(chunk)) return Failed(PackStatus::kWriteFailed);
-        Release(++joins);
-      }
-    }
+    join_.reset(new StreamJoin(output));
+    for (uint32_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    Work();
     StopWorkers();
-    if (!join.Finish(LastWord(pending_, used_))) return Failed(PackStatus::kWriteFailed);
-    return PackResult{PackStatus::kPacked, join.Written()};
+    if (outOfMemory_) throw std::bad_alloc();
+    if (status_ != PackStatus::kPacked) return PackResult{status_, 0};
+    if (!join_->Finish(LastWord(pending_, used_))) return PackResult{PackStatus::kWriteFailed, 0};
+    return PackResult{PackStatus::kPacked, join_->Written()};
   }
 
  private:
@@ -198,62 +187,109 @@ class ChunkedPack {
               chunk.count - chunk.first, coded);
   }
 
-  // A worker codes the chunks whose seams are repaired, and otherwise parses the next chunk while fewer than
-  // the slots are waiting to be joined.
+  enum class Task { kStop, kRepair, kJoin, kCode, kParse };
+  enum class Outcome { kDone, kFailed, kOutOfMemory };
+
+  // Every thread takes the next task, first the steps that must go in order: repairing the next seam,
+  // then joining the next coded chunk; then coding a repaired chunk; then parsing the next chunk while
+  // fewer than the slots are waiting to be joined. With one thread a chunk is parsed from where the items
+  // before it end, so its seam needs no repair.
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return stopping_ || codeNext_ < posted_ || CanParse(); });
-      if (stopping_) return;
-      bool code = codeNext_ < posted_;
-      if (!code && next_ >= chunkCount_) {
-        if (codeNext_ >= chunkCount_) return;
-        continue;
+      uint32_t k = 0;
+      Task task = Next(&k);
+      while (task == Task::kStop && !Finished()) {
+        ++idle_;
+        work_.wait(lock);
+        --idle_;
+        task = Next(&k);
       }
-      uint32_t k = code ? codeNext_++ : next_++;
+      if (task == Task::kStop) return;
+      // A sleeping thread is woken only for a task that is free now: waking threads is dear.
+      if (idle_ > 0 && Next(nullptr) != Task::kStop) work_.notify_one();
       lock.unlock();
-      if (code) Code(Slot(k));
-      else Load(Slot(k), k, StartOf(k));
+      Outcome outcome = Perform(task, k);
       lock.lock();
-      (code ? coded_ : parsed_)[k % slots_.size()] = k;
-      changed_.notify_all();
+      Complete(task, k, outcome);
+      if (Finished()) work_.notify_all();
     }
   }
 
-  bool CanParse() const { return next_ < chunkCount_ && next_ < joined_ + slots_.size(); }
+  bool Finished() const {
+    return stopping_ || status_ != PackStatus::kPacked || outOfMemory_ || joined_ == chunkCount_;
+  }
 
-  // Waits until chunk `repairs` is parsed (true) or chunk `joins` is coded (false).
-  bool WaitForWork(uint32_t repairs, uint32_t joins) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      if (joins < repairs && coded_[joins % slots_.size()] == joins) return false;
-      if (repairs < chunkCount_ && parsed_[repairs % slots_.size()] == repairs) return true;
-      changed_.wait(lock);
+  // Takes a task (or only names it, when k is nullptr), or kStop if there is none now.
+  Task Next(uint32_t* k) {
+    if (Finished()) return Task::kStop;
+    if (!repairing_ && repaired_ < chunkCount_ && parsed_[repaired_ % slots_.size()] == repaired_)
+      return Take(Task::kRepair, repaired_, k, &repairing_);
+    if (!joining_ && joined_ < codeNext_ && coded_[joined_ % slots_.size()] == joined_)
+      return Take(Task::kJoin, joined_, k, &joining_);
+    if (codeNext_ < repaired_) return Take(Task::kCode, codeNext_, k, nullptr);
+    if (next_ < chunkCount_ && next_ < joined_ + slots_.size() && (threads_ > 1 || next_ == repaired_))
+      return Take(Task::kParse, next_, k, nullptr);
+    return Task::kStop;
+  }
+
+  // Takes the task on chunk: marks an ordered step as under way, or moves a counter of chunks on.
+  Task Take(Task task, uint32_t& chunk, uint32_t* k, bool* underWay) {
+    if (k == nullptr) return task;
+    *k = chunk;
+    if (underWay != nullptr) *underWay = true;
+    else ++chunk;
+    return task;
+  }
+
+  // Does the task, outside the lock.
+  Outcome Perform(Task task, uint32_t k) {
+    Chunk& chunk = Slot(k);
+    try {
+      switch (task) {
+        case Task::kParse:
+          Load(chunk, k, threads_ == 1 ? end_ : StartOf(k));
+          break;
+        case Task::kRepair:
+          if (chunk.in == nullptr) return Outcome::kFailed;
+          Repair(chunk);
+          break;
+        case Task::kCode:
+          Code(chunk);
+          break;
+        case Task::kJoin:
+          if (!join_->Add(chunk)) return Outcome::kFailed;
+          break;
+        case Task::kStop:
+          break;
+      }
+    } catch (const std::bad_alloc&) {
+      return Outcome::kOutOfMemory;
     }
+    return Outcome::kDone;
   }
 
-  void Post(uint32_t k) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    posted_ = k + 1;
-    changed_.notify_all();
-  }
-
-  void Release(uint32_t joined) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    joined_ = joined;
-    changed_.notify_all();
-  }
-
-  PackResult Failed(PackStatus status) {
-    StopWorkers();
-    return PackResult{status, 0};
+  void Complete(Task task, uint32_t k, Outcome outcome) {
+    if (task == Task::kParse) parsed_[k % slots_.size()] = k;
+    if (task == Task::kRepair) {
+      repairing_ = false;
+      repaired_ = k + 1;
+      if (outcome == Outcome::kFailed) status_ = PackStatus::kReadFailed;
+    }
+    if (task == Task::kCode) coded_[k % slots_.size()] = k;
+    if (task == Task::kJoin) {
+      joining_ = false;
+      joined_ = k + 1;
+      if (outcome == Outcome::kFailed) status_ = PackStatus::kWriteFailed;
+    }
+    outOfMemory_ = outOfMemory_ || outcome == Outcome::kOutOfMemory;
   }
 
   void StopWorkers() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
-      changed_.notify_all();
+      work_.notify_all();
     }
     for (std::thread& worker : workers_) worker.join();
     workers_.clear();
@@ -270,14 +306,21 @@ class ChunkedPack {
   uint32_t end_ = 0;
   uint32_t pending_ = 0, used_ = 0;
 
+  std::unique_ptr<StreamJoin> join_;
+
+  // The tasks' state, under mutex_.
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable work_;
   std::vector<std::thread> workers_;
   std::vector<uint32_t> parsed_, coded_;  // the chunk last parsed, and last coded, in each slot
   uint32_t next_ = 0;                     // the next chunk to parse
-  uint32_t posted_ = 0, codeNext_ = 0;    // chunks repaired, and the next of them to code
-  size_t joined_ = 0;
+  uint32_t repaired_ = 0, codeNext_ = 0;  // chunks repaired, and the next of them to code
+  uint32_t joined_ = 0;
+  bool repairing_ = false, joining_ = false;
+  uint32_t idle_ = 0;  // threads waiting for a task
   bool stopping_ = false;
+  bool outOfMemory_ = false;
+  PackStatus status_ = PackStatus::kPacked;
 };
 
 uint32_t ThreadLimit() {
@@ -292,7 +335,7 @@ uint32_t ThreadLimit() {
 
 }  // namespace
 
-PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 64 << 10}; }
+PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 128 << 10}; }
 
 PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options) {
   ChunkedPack pack(n, input, options);

@@ -32,7 +32,7 @@ struct PackOptions {
 };
 
 // The widest parse the processor has, a thread per processor (no more than TOBRAK_THREADS, if that is set
-// to a number) and chunks of 64 KB.
+// to a number) and chunks of 128 KB.
 PackOptions DefaultPackOptions();
 
 enum class PackStatus { kPacked, kReadFailed, kWriteFailed };

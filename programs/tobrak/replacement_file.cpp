@@ -15,6 +15,8 @@
 namespace tobrak {
 namespace {
 
+constexpr uint64_t kWritebackPiece = uint64_t(1) << 20;
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -58,13 +60,24 @@ bool ReplacementFile::Create(const std::string& target) {
   if (fd_ < 0) return false;
   temporary_ = name.data();
   size_ = 0;
+  writebackStart_ = 0;
   return true;
 }
 
 bool ReplacementFile::Append(const void* bytes, size_t size) {
   if (!WriteExactly(fd_, size_, bytes, size)) return false;
   size_ += size;
+  StartWriteback();
   return true;
+}
+
+// Starts writing each megabyte to disk as it is complete, so that the flush at the end waits for little.
+void ReplacementFile::StartWriteback() {
+#if defined(SYNC_FILE_RANGE_WRITE)
+  if (size_ - writebackStart_ < kWritebackPiece) return;
+  sync_file_range(fd_, off_t(writebackStart_), off_t(size_ - writebackStart_), SYNC_FILE_RANGE_WRITE);
+  writebackStart_ = size_;
+#endif
 }
 
 bool ReplacementFile::WriteAt(uint64_t offset, const void* bytes, size_t size) {

@@ -35,10 +35,12 @@ class ReplacementFile {
 
  private:
   bool Flush();
+  void StartWriteback();
   void Discard();
 
   int fd_ = -1;
   uint64_t size_ = 0;
+  uint64_t writebackStart_ = 0;  // the bytes before it are on their way to disk
   std::string target_;
   std::string temporary_;
 };
