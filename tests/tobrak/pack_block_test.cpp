@@ -218,18 +218,6 @@ Bytes Periodic(const Bytes& block, size_t size) {
   return bytes;
 }
 
-// Runs of one byte, 1 to `longest` bytes long.
-Bytes LongRuns(size_t size, uint32_t longest, uint32_t seed) {
-  Bytes lengths = tobrak_test::RandomBytes(2 * size, seed);
-  Bytes bytes;
-  for (size_t i = 0; bytes.size() < size; i += 2) {
-    size_t length = 1 + (lengths[i] << 8 | lengths[i + 1]) % longest;
-    bytes.insert(bytes.end(), length, uint8_t(lengths[i] ^ lengths[i + 1] ^ i));
-  }
-  bytes.resize(size);
-  return bytes;
-}
-
 TEST(PackBlock, ChunksParsedApartGiveThePlainSearchBytesWhereverTheirParsesMeet) {
   // Zeros and data of period 256 are all 9-byte matches at distance 256, so a chunk's own parse is out of
   // step with the real one to its end and never meets it; period 100 never meets either, with matches at
@@ -247,7 +235,7 @@ TEST(PackBlock, ChunksParsedApartGiveThePlainSearchBytesWhereverTheirParsesMeet)
       {"zeros", Bytes(20000, 0), {100, 257, 1000, 4096}},
       {"period 256 with a changed byte now and then", noisy, {100, 1000, 4096}},
       {"period 100", Periodic(tobrak_test::RandomBytes(100, 4), 20000), {100, 999, 4096}},
-      {"long runs", LongRuns(40000, 2000, 5), {100, 1000, 4096}},
+      {"long runs", tobrak_test::LongRuns(40000, 2000, 5), {100, 1000, 4096}},
       {"text", tobrak_test::Text(30000, 6), {100, 1000, 4096}},
       {"short text in tiny chunks", tobrak_test::Text(700, 7), {1, 2, 3, 9, 10}},
       {"zeros in tiny chunks", Bytes(600, 0), {1, 4, 9, 17}},

@@ -88,4 +88,13 @@ std::vector<uint8_t> Runs(size_t size, uint32_t seed) {
   return bytes;
 }
 
+std::vector<uint8_t> LongRuns(size_t size, uint32_t longest, uint32_t seed) {
+  Random random(seed);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(size + longest);
+  while (bytes.size() < size) bytes.insert(bytes.end(), 1 + random.Below(longest), uint8_t(random.Next()));
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace tobrak_test

@@ -15,6 +15,8 @@ std::vector<uint8_t> Text(size_t size, uint32_t seed);
 std::vector<uint8_t> SmallAlphabet(size_t size, uint32_t symbols, uint32_t seed);
 // Runs of repeated bytes of random lengths.
 std::vector<uint8_t> Runs(size_t size, uint32_t seed);
+// Runs of one byte, 1 to `longest` bytes long.
+std::vector<uint8_t> LongRuns(size_t size, uint32_t longest, uint32_t seed);
 
 }  // namespace tobrak_test
 

@@ -1,0 +1,57 @@
+// fork, exec and wait4: the child's resource usage gives its peak memory.
+#include "tests/tobrak/process_timing.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tobrak_test {
+
+ProcessRun RunProcess(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ProcessRun run;
+  auto start = std::chrono::steady_clock::now();
+  pid_t child = fork();
+  if (child < 0) return run;
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(child, &status, 0, &usage) != child) return run;
+  std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.seconds = seconds.count();
+  run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+double LoadAverage() {
+  double load = -1;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(file, "%lf", &load) != 1) load = -1;
+    std::fclose(file);
+  }
+  return load;
+}
+
+double ResidentMegabytes() {
+  double kilobytes = 0;
+  if (std::FILE* file = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr)
+      if (std::sscanf(line, "VmRSS: %lf", &kilobytes) == 1) break;
+    std::fclose(file);
+  }
+  return kilobytes / 1024.0;
+}
+
+}  // namespace tobrak_test
