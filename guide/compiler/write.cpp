@@ -27,6 +27,10 @@ void CheckRecordSize(size_t size, const std::string& what) {
     if (size > 0xFFFF) throw Failure{what + " is larger than 65535 bytes"};
 }
 
+// A long entry's size word is not read by the viewer, which finds the see-also block behind the lines themselves; a
+// long entry larger than the word can say stores 65535 there.
+uint16_t SizeWord(size_t size) { return uint16_t(size > 0xFFFF ? 0xFFFF : size); }
+
 class Writer {
 public:
     explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
@@ -46,7 +50,7 @@ public:
     void RecordHeader(uint16_t type, size_t size, size_t count, uint16_t flag, const Parent& p, int32_t previous,
                       int32_t next) {
         Word(type);
-        Word(uint16_t(size));
+        Word(SizeWord(size));
         Word(uint16_t(count));
         Word(flag);
         Word(uint16_t(int16_t(p.line)));
@@ -86,7 +90,7 @@ void Layout(Guide& g) {
     for (Entry& e : g.entries) {
         e.position = int32_t(position);
         size_t size = EntryDataSize(e);
-        CheckRecordSize(size, "entry '" + e.label + "'");
+        if (!e.isLong) CheckRecordSize(size, "entry '" + e.label + "'");
         if (e.lines.size() > 0xFFFF || e.seeAlso.size() > 0xFFFF) throw Failure{"entry '" + e.label + "' is too long"};
         position += RecordHeaderSize + size;
     }

@@ -167,8 +167,8 @@ std::string LongEntrySource(int lines, int run) {
 }
 
 TEST_F(GuideTest, EveryLineOfALongEntryOfAnyLengthIsRead) {
-    // (lines, letter run): the longer runs need more heap than there is, the 5,000 lines fill a 64 KiB record.
-    const std::pair<int, int> cases[] = {{513, 70}, {1000, 70}, {5000, 8}, {400, 79}};
+    // (lines, letter run): all but the last need more heap than there is; the 5,000 lines take 220,000 bytes.
+    const std::pair<int, int> cases[] = {{513, 70}, {1000, 70}, {5000, 70}, {400, 79}};
     for (const auto& [lines, run] : cases) {
         SCOPED_TRACE(std::to_string(lines) + " lines");
         BuiltGuide g = OpenBuilt(LongEntrySource(lines, run));

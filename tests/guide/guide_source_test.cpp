@@ -226,6 +226,27 @@ TEST(GuideSource, TextsKeepCodesAndTakeEscapesAndSpaceRuns) {
     }
 }
 
+TEST(GuideSource, LongEntriesMayPassTheSizeWord) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "line " + std::string(69, char('a' + i % 26)) + "\n";  // 70,000 bytes
+    BuiltGuide g = Build("title T\nlong big\n" + lines + "see Next -> next\nlong next\nline behind\n");
+    Bytes b{g.bytes};
+    size_t big = size_t(g.entries["big"]);
+    EXPECT_EQ(b.Word(big + 2), 0xFFFF);
+    EXPECT_EQ(b.Word(big + 4), 1000);
+    size_t block = big + 26 + 70000;
+    EXPECT_EQ(b.Word(block), 1);
+    EXPECT_EQ(b.Long(block + 2), g.entries["next"]);
+    EXPECT_EQ(size_t(g.entries["next"]), block + 6 + 5);
+    EXPECT_EQ(b.Text(size_t(g.entries["next"]) + 26), "behind");
+    // Short entries and menus must fit their size word.
+    std::string items;
+    for (int i = 0; i < 1000; ++i) items += "line " + std::string(69, 'x') + " -> none\n";
+    BuiltGuide s = BuildGuide("title T\nshort big\n" + items);
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.error, "entry 'big' is larger than 65535 bytes");
+}
+
 TEST(GuideSource, ErrorsNameTheLine) {
     struct Case {
         std::string source, error;

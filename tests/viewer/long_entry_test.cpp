@@ -45,8 +45,8 @@ protected:
 }  // namespace
 
 TEST_F(LongEntryBench, EveryLineIsReachedWithEveryMovementKey) {
-    // (lines, letter run): the first two need more heap than there is; 5,000 such lines fill a 64 KiB record.
-    for (auto [lines, run] : {std::pair{513, 70}, {1000, 70}, {5000, 8}}) {
+    // (lines, letter run): each needs more heap than there is; the 5,000 lines take about 200,000 bytes.
+    for (auto [lines, run] : {std::pair{513, 70}, {1000, 70}, {5000, 70}}) {
         Open(lines, run);
         ASSERT_FALSE(HasFatalFailure());
         const int32_t last = lines - span_;  // topLine with the last line in the last text row
