@@ -75,9 +75,11 @@ std::vector<DirectoryEntry> ListFolder(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return entries;
     while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == ".." || DirectoryForm(name, false).empty()) continue;
-        entries.push_back({ShortName(name), folder + "/" + name});
+        std::string hostName = e->d_name;
+        if (hostName == "." || hostName == "..") continue;
+        std::string name = Pc.config.dosNameOf ? Pc.config.dosNameOf(hostName) : hostName;
+        if (DirectoryForm(name, false).empty()) continue;
+        entries.push_back({ShortName(name), folder + "/" + hostName});
     }
     closedir(dir);
     std::sort(entries.begin(), entries.end(),

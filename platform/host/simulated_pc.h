@@ -35,6 +35,8 @@ struct Config {
     uint8_t cursorRow = 0;
     std::string driveC;          // host folder that is drive C: ("" : no drive C:, every path fails)
     std::string driveD;          // host folder that is drive D: ("" : none); reached by D:\ paths only
+    // How a host file name reads on DOS (e.g. UTF-8 turned into code page 437); empty: byte for byte.
+    std::function<std::string(const std::string& hostName)> dosNameOf;
     std::string currentDirectory;  // current directory of C:, e.g. "GUIDES" (no drive, no leading backslash)
     std::string programPath = "C:\\QUORVA.EXE";  // the program's path in its environment block
     std::string commandTail;     // command line after the program name, e.g. " /U"

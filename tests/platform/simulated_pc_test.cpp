@@ -540,6 +540,20 @@ TEST(SimulatedDos, DriveDReachesItsOwnFolderByDrivePathsOnly) {
     EXPECT_TRUE(r.flags & CarryFlag) << "the current directory stays on C:";
 }
 
+TEST(SimulatedDos, HostNamesReadOnDosAsTheConfigurationSays) {
+    const std::string host = "B\303\274cher.ng", dos = "B\232CHER.NG";  // u diaeresis: UTF-8, code page 437
+    TempFolder c;
+    c.Write(host, "x");
+    Config config;
+    config.driveC = c.Path();
+    Reset(config);
+    EXPECT_EQ(HostPath("B\303\274CHER.NG"), c.Path() + "/" + host) << "byte for byte by default";
+    config.dosNameOf = [&](const std::string& name) { return name == host ? dos : name; };
+    Reset(config);
+    EXPECT_EQ(HostPath("C:\\" + dos), c.Path() + "/" + host);
+    EXPECT_EQ(HostPath("B\303\274CHER.NG"), "");
+}
+
 TEST(SimulatedDos, WritingZeroBytesCutsTheFileAndHandlesRunOut) {
     TempFolder drive;
     drive.Write("DATA.BIN", "0123456789");
