@@ -1,6 +1,5 @@
 // The guides folder and the DOS drives and names under which the simulated PC reaches guides.
 #include "programs/quorva-term/guides_folder.h"
-#include <ctype.h>
 #include <dirent.h>
 #include <errno.h>
 #include <limits.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <vector>
+#include "programs/quorva-term/utf8_to_cp437.h"
 
 namespace {
 
@@ -66,16 +66,15 @@ std::string GuidesFolder(std::string& error) {
     return RealPath(folder);
 }
 
-std::string DosName(const std::string& name) {
+std::string DosName(const std::string& hostName) {
+    std::string name = Cp437UpperCase(Utf8ToCp437(hostName));
     size_t dot = name.find('.');
     std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || extension.size() > 3 || extension.find('.') != std::string::npos) return "";
-    std::string result;
     for (char c : name) {
-        if (c == ' ' || c == '\\' || c == '*' || c == '?' || uint8_t(c) < 0x20 || uint8_t(c) >= 0x7F) return "";
-        result += char(toupper(uint8_t(c)));
+        if (c == ' ' || c == '\\' || c == '*' || c == '?' || c == '/' || uint8_t(c) < 0x20 || c == 0x7F) return "";
     }
-    return result;
+    return name;
 }
 
 bool PlaceGuide(const std::string& given, const std::string& guidesFolder, GuidePlace& place, std::string& error) {

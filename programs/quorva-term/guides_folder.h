@@ -7,8 +7,9 @@
 // is no such folder and none can be made.
 std::string GuidesFolder(std::string& error);
 
-// The upper-case DOS name of a host file name, or "" when it is no 8.3 name.
-std::string DosName(const std::string& name);
+// The DOS name of a host file name: in code page 437 (from UTF-8) and in capitals; "" when it is no 8.3 name or
+// holds a character that code page 437 does not have.
+std::string DosName(const std::string& hostName);
 
 struct GuidePlace {
     std::string dosPath;  // e.g. "C:\\QUORVA.NG" or "D:\\OTHER.NG"

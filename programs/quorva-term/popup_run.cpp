@@ -67,6 +67,7 @@ PopupResult PreparePopup(const PopupScene& scene) {
     config.rows = scene.rows;
     config.driveC = scene.guidesFolder;
     config.driveD = scene.guide.driveD;
+    config.dosNameOf = DosName;
     config.programPath = "C:\\QUORVA.EXE";
     config.cursorRow = scene.cursorRow;
     config.cursorColumn = scene.cursorColumn;

@@ -42,6 +42,10 @@ const Accented AccentedLetters[] = {
     {0xA3, 'u', Acute},      {0xA4, 'n', Tilde},      {0xA5, 'N', Tilde},
 };
 
+// The small letters of code page 437 that have capitals in it.
+const uint8_t SmallAndCapital[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                                      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+
 // Ranges a terminal gives two columns, as wcwidth does for East Asian wide and full-width characters and emoji.
 struct Range {
     char32_t first, last;
@@ -108,6 +112,17 @@ std::string Utf8ToCp437(const std::string& text) {
             continue;
         }
         result += char(UnicodeToCp437(character));
+    }
+    return result;
+}
+
+std::string Cp437UpperCase(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        for (const uint8_t* pair : SmallAndCapital) {
+            if (uint8_t(c) == pair[0]) c = char(pair[1]);
+        }
     }
     return result;
 }

@@ -20,3 +20,6 @@ bool IsCombiningMark(char32_t character);
 char32_t NextUtf8(const std::string& text, size_t& at);
 // A UTF-8 text in code page 437: one byte per character shown, combining marks put onto their letters (or dropped).
 std::string Utf8ToCp437(const std::string& text);
+// A code page 437 text in capitals, as DOS writes file names: ASCII letters and the accented letters that code
+// page 437 has capitals of (\x81 u diaeresis becomes \x9A, \x82 e acute \x90 ...); the others stay.
+std::string Cp437UpperCase(const std::string& text);

@@ -90,6 +90,23 @@ def settings_between_popups(term, work, environment):
             os.remove(config)
 
 
+def utf8_guide_name(term, work, environment):
+    """A guide whose host name is in UTF-8 gets its code page 437 name on the simulated PC, and opens by it."""
+    names = os.path.join(work, "names")
+    os.makedirs(names)
+    shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), os.path.join(names, "B\u00fccher.ng"))
+    server = Server("names", "/dev/null", dict(environment, QUORVA_GUIDES=names))
+    server.start(80, 25, "cd %s && %s B\u00fccher.ng esc; sleep 60" % (work, term))
+    try:
+        check(wait_until(lambda: "Expand  Search...  Options  Keys" in server.screen()),
+              "a guide named B\u00fccher.ng opens", server.screen())
+        server.keys("Right", "Right", "Enter")
+        check(wait_until(lambda: "\u221a Quorva user's manual" in server.screen()),
+              "Options > Database marks it as the guide shown: its DOS name is B\u00dcCHER.NG", server.screen())
+    finally:
+        server.stop()
+
+
 def vim_keyword_program(term, work, environment):
     simple = os.path.join(work, "simple")
     os.makedirs(simple)
@@ -132,6 +149,7 @@ def main():
         errors(args.term, work, environment, socket + ",0,0")
         guides_folder(args.term, work, environment)
         settings_between_popups(args.term, work, environment)
+        utf8_guide_name(args.term, work, environment)
         vim_keyword_program(args.term, work, environment)
     finally:
         server.stop()

@@ -111,6 +111,32 @@ TEST(QuorvaTermGuidesFolder, GuidesAreOnDriveCInTheFolderAndOnDriveDElsewhere) {
     }
 }
 
+TEST(QuorvaTermGuidesFolder, DosNamesAreCapitalsOfCodePage437) {
+    struct Case {
+        const char* host;
+        const char* dos;
+    } cases[] = {
+        {"guide.ng", "GUIDE.NG"},
+        {"B\xC3\xBC"
+         "cher.ng",
+         "B\x9A"
+         "CHER.NG"},
+        {"\xC3\xA9t\xC3\xA9.ng", "\x90T\x90.NG"},
+        {"f\xC3\xAA"
+         "te.ng",
+         "F\x88TE.NG"},
+        {"\xC5\x82\xC3\xB3"
+         "d\xC5\xBA.ng",
+         ""},
+        {"LongGuideName.ng", ""},
+        {"a b.ng", ""},
+        {"two.dots.ng", ""},
+        {"guide.text", ""},
+        {".ng", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DosName(c.host), c.dos) << c.host;
+}
+
 TEST(QuorvaTermGuidesFolder, FirstGuideIsTheFirstDosNamedGuideByName) {
     TempFolder temp;
     EXPECT_EQ(FirstGuide(temp.Path()), "");
