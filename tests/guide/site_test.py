@@ -237,6 +237,37 @@ class SiteTest(unittest.TestCase):
         up = [crawl.page_of(link["href"]) for link in plain["links"] if link["cls"] == "up"]
         self.assertEqual([crawl.pages[name]["lines"] for name in up], [["Back to text"]])
 
+    def test_guide_without_menus(self):
+        source = os.path.join(self.folder, "plain.txt")
+        guide = os.path.join(self.folder, "PLAIN.NG")
+        with open(source, "w") as f:
+            f.write("title No menus\nshort first\nline Text -> text\nlong text\nline Only text\n")
+        subprocess.run([ARGS.ngbuild, source, guide], check=True)
+        crawl, data = self.check_site(guide)
+        index = crawl.pages["index.html"]
+        self.assertEqual([link["text"] for link in index["links"]], ["First entry"])
+        self.assertEqual(crawl.page_of(index["links"][0]["href"]), "entry%d.html" % data["entries"][0]["position"])
+
+    def test_failures(self):
+        not_a_guide = os.path.join(self.folder, "NOTE.NG")
+        with open(not_a_guide, "w") as f:
+            f.write("not a guide")
+        blocker = os.path.join(self.folder, "file")
+        with open(blocker, "w") as f:
+            f.write("")
+        # (guide, folder, the message after "ngdump: GUIDE: ")
+        cases = [
+            (not_a_guide, os.path.join(self.folder, "out"), "not a guide file"),
+            (ARGS.guide, os.path.join(blocker, "out"), "cannot make the folder " + os.path.join(blocker, "out")),
+            (ARGS.guide, blocker, "cannot write " + blocker + "/index.html"),
+        ]
+        for guide, folder, message in cases:
+            with self.subTest(message=message):
+                result = subprocess.run([ARGS.ngdump, "--html", guide, folder], capture_output=True, text=True)
+                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual(result.stderr, "ngdump: %s: %s\n" % (guide, message))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "out")))
+
     def test_manual(self):
         crawl, data = self.check_site(ARGS.guide)
         longest = max((e for e in data["entries"] if e["kind"] == "long" and e["seeAlso"]),
