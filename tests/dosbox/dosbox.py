@@ -1,15 +1,23 @@
 """Runs DOS programs in DOSBox for the end-to-end tests: a generated configuration, a temporary folder mounted as C:,
 an Xvfb display of its own when keys are to be sent through the real keyboard path, files as the way host and
-guest wait for each other, and screen dumps read back as rows of (character, attribute)."""
+guest wait for each other, and screen dumps read back as rows of (character, attribute). `emulator()` gives the
+machine class the tests run on: DOSBox, or DOSBox-X (dosboxx.py) when QUORVA_EMULATOR is "dosbox-x"; `main()` runs
+a test script's tests and runs a test again once when the emulator crashed on its own."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
 
 class GuestError(Exception):
     pass
+
+
+class EmulatorCrash(GuestError):
+    """The emulator itself died (not a program of ours): its own runtime error."""
 
 
 class Screen:
@@ -37,26 +45,33 @@ class Screen:
         return self.cells[row][column][1]
 
 
-class DosBox:
-    """One DOSBox machine. Files put into `folder` are drive C:. Use as a context manager so that DOSBox, Xvfb and
-    the folder go away whatever happens (the folder stays when QUORVA_KEEP_DOSBOX is set)."""
+def emulator():
+    """The machine class of this test run: DosBox, or dosboxx.DosBoxX when QUORVA_EMULATOR is "dosbox-x"."""
+    if os.environ.get("QUORVA_EMULATOR", "dosbox") == "dosbox-x":
+        import dosboxx
+        return dosboxx.DosBoxX
+    return DosBox
+
+
+class Emulator:
+    """What every machine of the tests shares: drive C: is the host folder `folder`, files there are the way host
+    and guest wait for each other. Use as a context manager so that the emulator and the folder go away whatever
+    happens (the folder stays when QUORVA_KEEP_DOSBOX is set). A machine class adds config, start, run, keys,
+    wait_exit, stop and ended_error."""
+    name = "the emulator"
 
     def __init__(self, programs, cycles="fixed 20000", memsize=16, xms=True, ems=True, timeout=60,
                  machine="svga_s3"):
         self.programs = programs
         self.cycles, self.memsize, self.xms, self.ems, self.timeout = cycles, memsize, xms, ems, timeout
-        self.machine = machine  # DOSBox's video hardware: svga_s3 (VGA), ega, cga, hercules ...
-        # root/C is drive C:; root/home is DOSBox's home, so that no user configuration or key mapping of the
+        self.machine = machine  # the video hardware: svga_s3 (VGA), ega, cga, hercules ...
+        # root/C is drive C:; root/home is the emulator's home, so that no user configuration or key mapping of the
         # machine applies and parallel first runs do not share the configuration file DOSBox makes there.
         self.root = tempfile.mkdtemp(prefix="quorva-dosbox-")
         self.folder = os.path.join(self.root, "C")
         self.home = os.path.join(self.root, "home")
         os.mkdir(self.folder)
         os.mkdir(self.home)
-        self.dosbox = None
-        self.xvfb = None
-        self.display = None
-        self.window = None
         self.log = None
 
     def __enter__(self):
@@ -81,9 +96,9 @@ class DosBox:
         with open(os.path.join(self.folder, name), "rb") as f:
             return f.read()
 
-    def config(self, commands):
-        lines = [
-            "[sdl]", "autolock=false", "usescancodes=true",
+    def config_lines(self):
+        """The configuration both emulators read alike; the [autoexec] section follows."""
+        return [
             "[dosbox]", "machine=%s" % self.machine, "memsize=%d" % self.memsize,
             "captures=%s" % os.path.join(self.root, "capture"),
             "[cpu]", "core=normal", "cycles=%s" % self.cycles,
@@ -91,17 +106,83 @@ class DosBox:
             "[speaker]", "pcspeaker=false",
             "[dos]", "xms=%s" % ("true" if self.xms else "false"), "ems=%s" % ("true" if self.ems else "false"),
             "umb=false",
+        ]
+
+    def run(self, commands):
+        """Runs the DOS commands without a display and waits until the emulator has ended."""
+        self.start(commands, keyboard=False)
+        self.wait_exit()
+
+    def wait_for(self, name, timeout=None):
+        """Waits until the guest has written C:\\name (and closed it: its size stays put) and returns its bytes."""
+        path = os.path.join(self.folder, name)
+        deadline = time.time() + (timeout or self.timeout)
+        last = None
+        while time.time() < deadline:
+            if os.path.exists(path):
+                size = os.path.getsize(path)
+                if size == last and size > 0:
+                    return self.read_file(name)
+                last = size
+            elif self.process is not None and self.process.poll() is not None:
+                raise self.ended_error("without writing " + name)
+            time.sleep(0.1)
+        raise GuestError("the guest wrote no " + name)
+
+    def wait_exit(self):
+        try:
+            self.process.wait(timeout=self.timeout)
+        except subprocess.TimeoutExpired:
+            raise GuestError("%s did not end within %d s" % (self.name, self.timeout))
+
+    def ended_error(self, how):
+        """The error for an emulator that ended too early, or not as it should."""
+        return GuestError("%s ended %s: %s" % (self.name, how, self.emulator_log()))
+
+    def screen(self, name="SCREEN.DAT"):
+        return Screen(self.read_file(name))
+
+    def emulator_log(self, lines=5):
+        """The last lines the emulator printed."""
+        if self.log is not None:
+            self.log.flush()
+        with open(os.path.join(self.root, "emulator.log"), "rb") as f:
+            return b" | ".join(f.read().splitlines()[-lines:]).decode("latin-1")
+
+    def open_log(self):
+        self.log = open(os.path.join(self.root, "emulator.log"), "wb")
+        return self.log
+
+    def stop_processes(self, *processes):
+        for process in processes:
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.log is not None:
+            self.log.close()
+            self.log = None
+
+
+class DosBox(Emulator):
+    """One DOSBox 0.74 machine (Debian's dosbox), headless or on an Xvfb display of its own."""
+    name = "DOSBox"
+
+    def __init__(self, programs, **options):
+        super().__init__(programs, **options)
+        self.process = None
+        self.xvfb = None
+        self.display = None
+        self.window = None
+
+    def config(self, commands):
+        lines = ["[sdl]", "autolock=false", "usescancodes=true"] + self.config_lines() + [
             "[autoexec]", "@echo off", "mount c \"%s\"" % self.folder, "c:", "cls",
         ]
         return "\n".join(lines + list(commands) + ["exit", ""])
-
-    def run(self, commands):
-        """Runs the DOS commands without a display and waits until DOSBox has ended."""
-        self.start(commands, keyboard=False)
-        try:
-            self.dosbox.wait(timeout=self.timeout)
-        except subprocess.TimeoutExpired:
-            raise GuestError("DOSBox did not end within %d s" % self.timeout)
 
     def start(self, commands, keyboard=True):
         """Starts DOSBox on the commands and returns at once; with `keyboard`, on an Xvfb display of its own, with
@@ -116,9 +197,8 @@ class DosBox:
             env.pop("SDL_VIDEODRIVER", None)
         else:
             env["SDL_VIDEODRIVER"] = "dummy"
-        self.log = open(os.path.join(self.root, "dosbox.log"), "wb")
-        self.dosbox = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env,
-                                       stdout=self.log, stderr=subprocess.STDOUT, cwd=self.folder)
+        self.process = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env,
+                                        stdout=self.open_log(), stderr=subprocess.STDOUT, cwd=self.folder)
         if keyboard:
             self.find_window(env)
 
@@ -145,8 +225,8 @@ class DosBox:
     def find_window(self, env):
         deadline = time.time() + self.timeout
         while time.time() < deadline:
-            if self.dosbox.poll() is not None:
-                raise GuestError("DOSBox ended before its window appeared: " + self.dosbox_log())
+            if self.process.poll() is not None:
+                raise self.ended_error("before its window appeared")
             found = subprocess.run(["xdotool", "search", "--class", "dosbox"], env=env, capture_output=True,
                                    text=True)
             ids = found.stdout.split()
@@ -159,41 +239,17 @@ class DosBox:
         raise GuestError("no DOSBox window")
 
     def keys(self, *names, delay=60):
-        """Sends X key names ("F1", "KP_Begin", "Escape", "a") to the DOSBox window, one after the other. A combination
-        such as "shift+F1" is pressed as a typist does: the keys go down from left to right and come up in the
-        reverse order."""
-        env = dict(os.environ, DISPLAY=self.display)
+        """Sends X key names ("F1", "KP_Begin", "Escape", "a") to the DOSBox window, one after the other, in one
+        xdotool run. A combination such as "shift+F1" is pressed as a typist does: the keys go down from left to
+        right and come up in the reverse order."""
+        if not names:
+            return
+        command = ["xdotool"]
         for name in names:
             parts = name.split("+")
-            steps = [("keydown", p) for p in parts] + [("keyup", p) for p in reversed(parts)]
-            for action, key in steps:
-                subprocess.run(["xdotool", action, key], env=env, check=True, timeout=10)
-                time.sleep(delay / 1000.0)
-
-    def wait_for(self, name, timeout=None):
-        """Waits until the guest has written C:\\name (and closed it: its size stays put) and returns its bytes."""
-        path = os.path.join(self.folder, name)
-        deadline = time.time() + (timeout or self.timeout)
-        last = None
-        while time.time() < deadline:
-            if os.path.exists(path):
-                size = os.path.getsize(path)
-                if size == last and size > 0:
-                    return self.read_file(name)
-                last = size
-            elif self.dosbox is not None and self.dosbox.poll() is not None:
-                raise GuestError("DOSBox ended without writing " + name)
-            time.sleep(0.1)
-        raise GuestError("the guest wrote no " + name)
-
-    def wait_exit(self):
-        try:
-            self.dosbox.wait(timeout=self.timeout)
-        except subprocess.TimeoutExpired:
-            raise GuestError("DOSBox did not end within %d s" % self.timeout)
-
-    def screen(self, name="SCREEN.DAT"):
-        return Screen(self.read_file(name))
+            for action, key in [("keydown", p) for p in parts] + [("keyup", p) for p in reversed(parts)]:
+                command += [action, key, "sleep", "%.3f" % (delay / 1000.0)]
+        subprocess.run(command, env=dict(os.environ, DISPLAY=self.display), check=True, timeout=60 + len(command))
 
     def screenshot(self, path):
         """Saves the DOSBox window as a PNG through DOSBox's own screenshot key (Ctrl+F5; needs `start`)."""
@@ -210,23 +266,58 @@ class DosBox:
             time.sleep(0.1)
         raise GuestError("DOSBox took no screenshot")
 
-    def dosbox_log(self):
-        """The last lines DOSBox printed."""
-        if self.log is not None:
-            self.log.flush()
-        with open(os.path.join(self.root, "dosbox.log"), "rb") as f:
-            return b" | ".join(f.read().splitlines()[-5:]).decode("latin-1")
-
     def stop(self):
-        for process in (self.dosbox, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.dosbox = self.xvfb = None
-        if self.log is not None:
-            self.log.close()
-            self.log = None
+        self.stop_processes(self.process, self.xvfb)
+        self.process = self.xvfb = None
+
+
+class CrashAwareResult(unittest.TextTestResult):
+    """Keeps the emulator's own crashes apart: they are not counted as errors (yet) but noted per test."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.crashes = {}  # test id -> (test, crash texts)
+
+    def note_crash(self, test, error):
+        if error is not None and issubclass(error[0], EmulatorCrash):
+            self.crashes.setdefault(test.id(), (test, []))[1].append(str(error[1]))
+            return True
+        return False
+
+    def addError(self, test, error):
+        if not self.note_crash(test, error):
+            super().addError(test, error)
+
+    def addSubTest(self, test, subtest, error):
+        if not self.note_crash(test, error):
+            super().addSubTest(test, subtest, error)
+
+
+class CrashRetryRunner(unittest.TextTestRunner):
+    """Runs the tests; a test in which the emulator crashed on its own is void (what failed after the crash may be
+    its consequence) and runs once more, and that second run decides. A crash is never counted as a pass: one in the
+    second run is an error."""
+    resultclass = CrashAwareResult
+
+    def run(self, test):
+        first = super().run(test)
+        again = []
+        for test_id, (case, crashes) in first.crashes.items():
+            for crash in crashes:
+                self.stream.writeln("%s: %s" % (test_id, crash))
+            self.stream.writeln("%s: the emulator crashed on its own; running the test again" % test_id)
+            again.append(type(case)(case._testMethodName))
+        if again:
+            void = set(first.crashes)
+            for outcomes in (first.errors, first.failures):
+                outcomes[:] = [(t, text) for t, text in outcomes if getattr(t, "test_case", t).id() not in void]
+            second = unittest.TextTestRunner(stream=self.stream, verbosity=self.verbosity).run(
+                unittest.TestSuite(again))
+            first.errors += second.errors
+            first.failures += second.failures
+        return first
+
+
+def main():
+    """unittest.main with CrashRetryRunner."""
+    unittest.main(testRunner=CrashRetryRunner)

@@ -1,5 +1,5 @@
-"""Keys sent through the X display reach an INT 09h hook in DOSBox as the keyboard port's make and break codes,
-the hotkeys among them: left Shift+F1 and keypad 5."""
+"""Keys sent to the emulator (through the X display for DOSBox) reach an INT 09h hook as the keyboard port's make and
+break codes, the hotkeys among them: left Shift+F1 and keypad 5."""
 import sys
 import unittest
 
@@ -18,7 +18,7 @@ CASES = [
 
 class KeyboardTest(unittest.TestCase):
     def test_hook_sees_scan_codes(self):
-        with dosbox.DosBox(PROGRAMS) as machine:
+        with dosbox.emulator()(PROGRAMS) as machine:
             machine.copy_program("KEYLOG.EXE")
             machine.start(["KEYLOG.EXE"])
             machine.wait_for("READY.TXT")
@@ -30,4 +30,4 @@ class KeyboardTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    dosbox.main()

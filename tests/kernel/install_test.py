@@ -77,15 +77,15 @@ class InstallTest(unittest.TestCase):
         whole = results["nothing (/3)"][1]["resident"]
         lengths = {"": results["disk"][2][2] // 2, "/DC:\\SWAP": results["disk"][2][2] // 2, "/3": 0,
                    "/2": 25600, "/M20": whole - 20 * 1024}
-        print("\nResident memory and swap figures (DOSBox; swap length = bytes per image):")
+        print("\nResident memory and swap figures (%s; swap length = bytes per image):" % resident.Machine.name)
         for medium, (options, installed, (xms_kb, ems_pages, swap_file)) in results.items():
             length = lengths[options]
             with self.subTest(medium=medium):
                 if medium.startswith("XMS"):
                     needed = 2 * math.ceil(length / 1024)
                     self.assertTrue(needed <= xms_kb <= needed + 3, "%d KB XMS for %d" % (xms_kb, length))
-                    self.assertEqual(swap_file, -1)  # (DOSBox's EMS pages come out of the same memory)
-                    held = "%d KB XMS (DOSBox rounds to 4 KB)" % xms_kb
+                    self.assertEqual(swap_file, -1)  # (the emulator's EMS pages come out of the same memory)
+                    held = "%d KB XMS (the emulator rounds to 4 KB)" % xms_kb
                 elif medium == "EMS":
                     self.assertEqual((xms_kb, swap_file), (0, -1))
                     self.assertEqual(ems_pages, 2 * math.ceil(length / 16384))
@@ -231,4 +231,4 @@ class DiskCallTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    resident.dosbox.main()

@@ -39,4 +39,4 @@ class InstallWindowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    resident.dosbox.main()

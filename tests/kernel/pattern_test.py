@@ -109,4 +109,4 @@ class PatternTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    resident.dosbox.main()

@@ -1,5 +1,6 @@
 """Popups through the real keyboard path: the hotkeys at the DOS prompt with the word under the cursor looked up,
-the keys that must not pop up, the viewer's state kept between popups, and the screen exactly as before."""
+the keys that must not pop up, the viewer's state kept between popups, and the screen exactly as before; popups
+while a program waits in a DOS key call or a DOS line input, which then goes on with the text typed before."""
 import time
 import unittest
 
@@ -11,6 +12,13 @@ def row_with(screen, text):
         if text in screen.text(row):
             return row
     return None
+
+
+def window_rows(screen):
+    """The height of the viewer's window: from its top border row to its bottom border row."""
+    top = next(row for row in range(screen.rows) if screen.text(row).startswith("\u2554"))
+    bottom = next(row for row in range(screen.rows - 1, -1, -1) if screen.text(row).startswith("\u255a"))
+    return bottom - top + 1
 
 
 def prompt_ending(text):
@@ -32,8 +40,7 @@ class PromptPopupTest(unittest.TestCase):
             self.assertIsNotNone(row, "the word under the cursor is looked up: its line is shown")
             other = row_with(popup, "XRAY")
             self.assertNotEqual(popup.attribute(2, row), popup.attribute(2, other), "and selected")
-            self.assertEqual(popup.rows - 1 - max(r for r in range(popup.rows) if popup.text(r)) > 3, True,
-                             "a half-screen window")
+            self.assertLess(window_rows(popup), popup.rows - 3, "a half-screen window")
             machine.keys("F9")  # full screen, to be kept for the next popup
             machine.keys("Escape")
             after = machine.wait_until(resident.viewer_down, "the prompt again")
@@ -42,7 +49,7 @@ class PromptPopupTest(unittest.TestCase):
 
             machine.keys("KP_Begin")
             popup = machine.wait_until(resident.viewer_up, "the viewer on keypad 5")
-            self.assertTrue(popup.text(popup.rows - 1), "full screen kept from the previous popup")
+            self.assertEqual(window_rows(popup), popup.rows, "full screen kept from the previous popup")
             self.assertIsNotNone(row_with(popup, "YANKEE"))
             machine.keys("F9", "Escape")
             machine.wait_until(resident.viewer_down, "the prompt again")
@@ -82,5 +89,28 @@ class KeyWaitTest(unittest.TestCase):
             self.assertTrue(machine.read_file("KEYS.TXT").startswith(b"1E 9E 30 B0 01"), "every key read")
 
 
+class DosWaitPopupTest(unittest.TestCase):
+    def test_popups_while_a_program_waits_in_dos(self):
+        # (DOSWAIT mode, keys typed before the popup, keys after it, its result)
+        cases = [("K", [], ["x"], b"key 120\r\n"),
+                 ("L", list("abc"), list("def") + ["Return"], b"line abcdef\r\n")]
+        for mode, typed, more, result in cases:
+            with self.subTest(mode=mode), resident.Machine() as machine:
+                machine.prepare()
+                machine.start(["SNAP.EXE", "QUORVA.EXE", "DOSWAIT.EXE " + mode])
+                machine.wait_for("DOSREADY.TXT")
+                machine.keys(*typed)
+                before = machine.wait_until(prompt_ending("".join(typed)), "the typed text")
+                machine.keys("shift+F1")
+                machine.wait_until(resident.viewer_up, "the viewer")
+                machine.keys("Escape")
+                after = machine.wait_until(resident.viewer_down, "the waiting program again")
+                self.assertEqual(resident.cells(after), resident.cells(before), "screen as before")
+                self.assertEqual((after.cursor_column, after.cursor_row), (before.cursor_column, before.cursor_row))
+                machine.keys(*more)
+                self.assertEqual(machine.wait_for("DOSWAIT.TXT"), result)
+                machine.wait_exit()
+
+
 if __name__ == "__main__":
-    unittest.main()
+    resident.dosbox.main()

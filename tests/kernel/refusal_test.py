@@ -159,4 +159,4 @@ class SwapFailureTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    resident.dosbox.main()

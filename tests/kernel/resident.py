@@ -17,7 +17,7 @@ GUIDE_WORDS = ["ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", 
                "UNIFORM", "VICTOR", "WHISKEY", "XRAY", "YANKEE", "ZULU"]
 
 TEST_PROGRAMS = ["QUORVA.EXE", "SNAP.EXE", "MEMINFO.EXE", "SCRDUMP.EXE", "EXITCODE.EXE", "PATTERN.EXE",
-                 "BUSYDOS.EXE", "VIDMODE.EXE", "HOOK.EXE", "DISKCALL.EXE", "SETATTR.EXE"]
+                 "BUSYDOS.EXE", "VIDMODE.EXE", "HOOK.EXE", "DISKCALL.EXE", "SETATTR.EXE", "DOSWAIT.EXE"]
 
 
 def guide_source():
@@ -58,8 +58,9 @@ def parse_report(data):
     return report
 
 
-class Machine(dosbox.DosBox):
-    """A DOSBox prepared with every program of the kernel tests and the configured test guide."""
+class Machine(dosbox.emulator()):
+    """A DOSBox (or DOSBox-X, see dosbox.emulator) prepared with every program of the kernel tests and the
+    configured test guide."""
 
     def __init__(self, **options):
         super().__init__(PROGRAMS, **options)
@@ -77,15 +78,6 @@ class Machine(dosbox.DosBox):
             os.remove(source)
             self.write_file("QUORVA.CFG", config_record())
         return self
-
-    def keys(self, *names, delay=60):
-        """As DosBox.keys, but the whole sequence goes through one xdotool run."""
-        command = ["xdotool"]
-        for name in names:
-            parts = name.split("+")
-            for action, key in [("keydown", p) for p in parts] + [("keyup", p) for p in reversed(parts)]:
-                command += [action, key, "sleep", "%.3f" % (delay / 1000.0)]
-        subprocess.run(command, env=dict(os.environ, DISPLAY=self.display), check=True, timeout=60)
 
     def report(self, name):
         return parse_report(self.wait_for(name))

@@ -47,7 +47,30 @@ uint32_t FreeEmsPages() {
     return r.ah == 0 ? r.bx : 0;
 }
 
-// Size and attributes of the swap file in the current directory: "swapfile <size> <attributes>", or "swapfile none".
+// The length of the file `name`, opened for reading (DOSBox-X's find-first reports a hidden file's length from the
+// side file in which it keeps the attributes); 0 when it cannot be opened.
+uint32_t FileLength(const char* name) {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x3D00;
+    r.dx = uint16_t(uintptr_t(name));
+    Interrupt(0x21, r);
+    if (r.flags & CarryFlag) return 0;
+    uint16_t handle = r.ax;
+    ClearRegisters(r);
+    r.ax = 0x4202;
+    r.bx = handle;
+    Interrupt(0x21, r);
+    uint32_t length = (uint32_t(r.dx) << 16) | r.ax;
+    ClearRegisters(r);
+    r.ah = 0x3E;
+    r.bx = handle;
+    Interrupt(0x21, r);
+    return length;
+}
+
+// Length and attributes of the swap file in the current directory: "swapfile <length>" and "swapattributes <a>",
+// or "swapfile none".
 char* PutSwapFile(char* p) {
     static uint8_t dta[43];
     Registers r;
@@ -55,15 +78,14 @@ char* PutSwapFile(char* p) {
     r.ah = 0x1A;
     r.dx = uint16_t(uintptr_t(dta));
     Interrupt(0x21, r);
-    static const char pattern[] = "$QUORVA$.SWP";
+    static const char name[] = "$QUORVA$.SWP";
     ClearRegisters(r);
     r.ah = 0x4E;
     r.cx = 0x27;
-    r.dx = uint16_t(uintptr_t(pattern));
+    r.dx = uint16_t(uintptr_t(name));
     Interrupt(0x21, r);
     if (r.flags & CarryFlag) return PutText(p, "\r\nswapfile none");
-    uint32_t size = dta[26] | (uint32_t(dta[27]) << 8) | (uint32_t(dta[28]) << 16) | (uint32_t(dta[29]) << 24);
-    p = PutNumber(PutText(p, "\r\nswapfile "), size);
+    p = PutNumber(PutText(p, "\r\nswapfile "), FileLength(name));
     return PutNumber(PutText(p, "\r\nswapattributes "), dta[21]);
 }
 

@@ -1,0 +1,50 @@
+"""dosbox.CrashRetryRunner: a test in which the emulator crashed on its own runs once more and that run decides; a
+crash is never counted as a pass."""
+import io
+import unittest
+
+import dosbox
+
+
+def scripted_case(outcomes):
+    """A test case whose runs go as `outcomes` says, one entry per run: "pass", "crash", "fail", or a list of those
+    for subtests."""
+    runs = []
+
+    class Scripted(unittest.TestCase):
+        def test_scripted(self):
+            outcome = outcomes[len(runs)]
+            runs.append(outcome)
+            for part in outcome if isinstance(outcome, list) else [outcome]:
+                with self.subTest(part=part):
+                    if part == "crash":
+                        raise dosbox.EmulatorCrash("DOSBox-X crashed on its own: RuntimeError: unreachable")
+                    self.assertEqual(part, "pass")
+
+    return Scripted("test_scripted"), runs
+
+
+class CrashRetryRunnerTest(unittest.TestCase):
+    def test_outcomes(self):
+        # (runs as scripted, runs made, passed)
+        cases = [
+            (["pass"], 1, True),
+            (["fail"], 1, False),
+            (["crash", "pass"], 2, True),
+            (["crash", "crash"], 2, False),
+            (["crash", "fail"], 2, False),
+            ([["pass", "crash"], ["pass", "pass"]], 2, True),
+            ([["fail", "crash"], ["pass", "pass"]], 2, True),
+            ([["crash", "fail"], ["pass", "crash"]], 2, False),
+        ]
+        for outcomes, made, passed in cases:
+            with self.subTest(outcomes=outcomes):
+                case, runs = scripted_case(outcomes)
+                stream = io.StringIO()
+                result = dosbox.CrashRetryRunner(stream=stream).run(unittest.TestSuite([case]))
+                self.assertEqual(len(runs), made)
+                self.assertEqual(result.wasSuccessful(), passed, stream.getvalue())
+
+
+if __name__ == "__main__":
+    unittest.main()
