@@ -48,12 +48,15 @@ class DosBoxX(dosbox.Emulator):
             raise dosbox.GuestError("QUORVA_EMULATORS names no emulators package: %r" % self.emulators)
 
     def config(self, commands):
-        lines = self.config_lines() + ["cputype=%s" % self.cputype,
-                                       "[autoexec]", "@echo off", "mount c .", "c:", "cls"]
-        return "\n".join(lines + list(commands) + ["echo " + END_MARK, ""])
+        """The configuration; CLS (which crashes this emulator about once in 40) becomes CLRSCR.EXE."""
+        commands = ["CLRSCR.EXE" if command.strip().lower() == "cls" else command for command in ["cls"] + commands]
+        lines = self.config_lines() + ["cputype=%s" % self.cputype, "[autoexec]", "@echo off", "mount c .", "c:"]
+        return "\n".join(lines + commands + ["echo " + END_MARK, ""])
 
     def start(self, commands, keyboard=True):
         """Starts DOSBox-X on the commands and returns at once (it has no window: `keyboard` changes nothing)."""
+        if not os.path.exists(os.path.join(self.folder, "CLRSCR.EXE")):
+            self.copy_program("CLRSCR.EXE")
         conf = os.path.join(self.root, "dosbox-x.conf")
         with open(conf, "w") as f:
             f.write(self.config(commands))

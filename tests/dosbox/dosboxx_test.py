@@ -42,4 +42,4 @@ class CrashTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    dosbox.main()
