@@ -40,7 +40,7 @@ std::string PopupCommand(const std::string& program, const std::string& guide) {
     std::string rows = PopupRows();
     std::string shell = "\"" + Encoded("exec " + ShellQuoted(program) + " --over '") + "#{pane_id}" +
                         Encoded("'" + (guide.empty() ? "" : " " + ShellQuoted(guide))) + "\"";
-    return "display-popup -E -B -w 80 -h " + rows + " -x " +
+    return "display-popup -EE -B -w 80 -h " + rows + " -x " +
            Deferred("popup_pane_left", CropStart("#{cursor_x}", "#{pane_width}", "80")) + " -y " +
            Deferred("popup_pane_top", CropStart("#{cursor_y}", "#{pane_height}", rows)) + " " + shell;
 }

@@ -2,9 +2,10 @@
 #pragma once
 #include <string>
 
-// Key bindings (Shift+F1 and keypad 5) that open a borderless `display-popup -E` of 80 columns by 25, 43 or 50 rows
+// Key bindings (Shift+F1 and keypad 5) that open a borderless `display-popup -EE` of 80 columns by 25, 43 or 50 rows
 // over the current pane, placed over the part of the pane that `--over` shows, running `program --over PANE` on
-// `guide` (absolute path; "" for the guide chosen in the viewer). A client smaller than 80x25 gets a message.
+// `guide` (absolute path; "" for the guide chosen in the viewer). The popup closes when the viewer ends and stays,
+// showing the message, when quorva-term fails. A client smaller than 80x25 gets a message instead.
 std::string TmuxKeyLines(const std::string& program, const std::string& guide);
 
 // `text` as one word for sh: in single quotes, each ' written as '\''.
