@@ -56,7 +56,8 @@ class ManPagesTest(unittest.TestCase):
             with self.subTest(program=name):
                 options = help_options(program)
                 self.assertIn("--help", options)
-                self.assertEqual(page_options(os.path.join(PAGES, name + ".1")), options)
+                self.assertEqual(page_options(os.path.join(PAGES, name + ".1")), options,
+                                 "docs/man/%s.1 lists other options than %s --help: update the page" % (name, name))
 
 
 if __name__ == "__main__":

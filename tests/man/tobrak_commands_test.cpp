@@ -32,7 +32,7 @@ std::vector<CommandLine> PageCommands(const std::string& path) {
 TEST(TobrakManPage, ListsTheCommandTable) {
     std::vector<CommandLine> table;
     for (const tobrak::Command& command : tobrak::Commands) table.emplace_back(command.name, command.arguments);
-    EXPECT_EQ(PageCommands(TOBRAK_MAN_PAGE), table);
+    EXPECT_EQ(PageCommands(TOBRAK_MAN_PAGE), table) << "docs/man/tobrak.1 and tobrak's command table differ";
 }
 
 }  // namespace
