@@ -14,6 +14,9 @@ struct ItemCursor {
 };
 
 constexpr uint32_t kItemSlack = 16;  // a parse writes up to this many bytes past its last item in each array
+// The code of 9 bytes at distance 256 (data byte 0): the item wherever bytes repeat at that distance.
+constexpr uint8_t kFarthestLongest = 8 | 7;
+constexpr uint32_t kFarthestLongestLength = 9;
 
 inline uint32_t ItemLength(uint8_t code) { return code != 0 ? (code & 7u) + 2 : 1; }
 

@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t kWindow = 256;
 constexpr uint32_t kMinMatch = 2;
 constexpr uint32_t kMaxMatch = 9;
-constexpr uint8_t kFarthestLongest = 8 | (kMaxMatch - kMinMatch);  // the code of 9 bytes at distance 256
 
 struct Match {
   uint32_t length;    // below 2: a literal

@@ -1,10 +1,20 @@
 // Control words and data bytes: without branches, because whether a word completes follows the data.
 #include "tobrak/stream_coder.h"
 
+#include "tobrak/pack_items.h"
+
 namespace tobrak {
 namespace {
 
 inline uint32_t BitsOf(uint32_t code) { return 1 + 3 * (code != 0); }
+
+inline uint64_t Load64(const uint8_t* at) {
+  uint64_t word;
+  __builtin_memcpy(&word, at, 8);
+  return word;
+}
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
 }  // namespace
 
@@ -12,7 +22,7 @@ void CodeItems(CoderState& state, const uint8_t* codes, const uint8_t* bytes, si
   uint8_t* slot = buffer + state.slot;
   uint8_t* out = buffer + state.out;
   uint32_t pending = state.pending, used = state.used;
-  for (size_t i = 0; i < count; ++i) {
+  auto codeItem = [&](size_t i) __attribute__((always_inline)) {
     uint32_t code = codes[i];
     uint32_t bits = BitsOf(code);
     uint32_t total = used + bits;  // below 20, so at most one word completes
@@ -24,7 +34,28 @@ void CodeItems(CoderState& state, const uint8_t* codes, const uint8_t* bytes, si
     slot = full ? out : slot;
     out += 2 * full;
     *out++ = bytes[i];
+  };
+  // Four items of 9 bytes at distance 256 are sixteen 1 bits: they complete one word, and the next slot
+  // goes in front of the data byte of the item that completes it, the same one in every four.
+  auto codeFourFarthestLongest = [&]() __attribute__((always_inline)) {
+    uint32_t completing = (15 - used) / 4;
+    pending = pending << 16 | 0xFFFF;
+    StoreWord(slot, pending >> used);
+    __builtin_memset(out, 0, 6);
+    slot = out + completing;
+    StoreWord(slot, 0xFFFF);
+    out += 6;
+  };
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    if (Load64(codes + i) == kFarthestLongest * kEveryByte && Load64(bytes + i) == 0) {
+      codeFourFarthestLongest();
+      codeFourFarthestLongest();
+      continue;
+    }
+    for (size_t k = i; k < i + 8; ++k) codeItem(k);
   }
+  for (; i < count; ++i) codeItem(i);
   state.pending = pending;
   state.used = used;
   state.slot = size_t(slot - buffer);
@@ -32,8 +63,16 @@ void CodeItems(CoderState& state, const uint8_t* codes, const uint8_t* bytes, si
 }
 
 uint64_t FlagBits(const uint8_t* codes, size_t count) {
+  // Bit 7 of each byte of marked is set when the code byte is not 0.
+  constexpr uint64_t kLow7 = 0x7F * kEveryByte;
   uint64_t matches = 0;
-  for (size_t i = 0; i < count; ++i) matches += codes[i] != 0;
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word = Load64(codes + i);
+    uint64_t marked = (((word & kLow7) + kLow7) | word) & ~kLow7;
+    matches += ((marked >> 7) * kEveryByte) >> 56;
+  }
+  for (; i < count; ++i) matches += codes[i] != 0;
   return count + 3 * matches;
 }
 

@@ -6,10 +6,12 @@
 #include "tobrak/stream_packer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,8 @@ struct Chunk {
   // What is coded: the first `repaired` items parsed again, then the chunk's own from `first` on.
   size_t repaired = 0, first = 0;
   CoderState coder{};
+  uint32_t parseFrom = 0;  // where the parse starts: the chunk's start, or where the items before it end
+  bool quick = false;      // the parse ran faster than PackOptions::quickParse
 };
 
 // Joins coded chunks into the stream. The slot left open before a chunk gets the chunk's first completed
@@ -83,7 +87,11 @@ class StreamJoin {
 class ChunkedPack {
  public:
   ChunkedPack(uint32_t n, PackInput& input, const PackOptions& options)
-      : n_(n), input_(input), parse_(options.parse), chunkSize_(std::max<uint32_t>(options.chunkSize, 1)) {
+      : n_(n),
+        input_(input),
+        parse_(options.parse),
+        chunkSize_(std::max<uint32_t>(options.chunkSize, 1)),
+        quickParse_(options.quickParse) {
     chunkCount_ = n == 0 ? 0 : (n - 1) / chunkSize_ + 1;
     threads_ = std::min(std::max<uint32_t>(options.threads, 1), std::max<uint32_t>(chunkCount_, 1));
     size_t capacity = std::min(chunkSize_, n);
@@ -100,10 +108,11 @@ class ChunkedPack {
 
   ~ChunkedPack() { StopWorkers(); }
 
-  // The calling thread works too. Throws std::bad_alloc when memory runs out in any thread.
+  // The calling thread works alone while chunks parse quickly, and is joined by the other threads when one
+  // does not: for zeros, which parse at several GB/s, the hand-offs between threads would cost more than
+  // they save. Throws std::bad_alloc when memory runs out in any thread.
   PackResult Run(PackOutput& output) {
     join_.reset(new StreamJoin(output));
-    for (uint32_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
     Work();
     StopWorkers();
     if (outOfMemory_) throw std::bad_alloc();
@@ -132,52 +141,97 @@ class ChunkedPack {
     chunk.bits = FlagBits(chunk.codes.get(), chunk.count);
   }
 
+  // The chunk's own items, walked in step with the items parsed again at its seam.
+  struct OwnItems {
+    const uint8_t* codes;
+    const uint8_t* bytes;
+    size_t count;
+    size_t j;           // the first own item that starts at q or after it
+    uint32_t q;
+    uint64_t bitsBefore;  // the flag bits of the own items before j
+
+    // Moves on to the first own item that starts at x or after it; true if one starts at x.
+    bool Reach(uint32_t x) {
+      while (j < count && q < x) {
+        bitsBefore += 1 + 3 * (codes[j] != 0);
+        q += ItemLength(codes[j++]);
+      }
+      return q == x;
+    }
+
+    bool FarthestLongest(size_t i) const { return codes[i] == kFarthestLongest && bytes[i] == 0; }
+
+    // Where the run of own items of 9 bytes at distance 256 that takes in item j - 1 ends, which shows that
+    // the bytes before it from the start of j - 1 on repeat at distance 256; q if there is none.
+    uint32_t RunEnd() const {
+      if (j == 0 || !FarthestLongest(j - 1)) return q;
+      size_t i = j;
+      while (i < count && FarthestLongest(i)) ++i;
+      return q + kFarthestLongestLength * uint32_t(i - j);
+    }
+
+    // Moves on past the run that ends at end, to the item that starts there.
+    void SkipRun(uint32_t end) {
+      size_t items = (end - q) / kFarthestLongestLength;
+      j += items;
+      bitsBefore += 4 * uint64_t(items);
+      q = end;
+    }
+  };
+
   // Fixes which items the chunk codes, given that the items before it end at end_: parses again from there
-  // in growing windows until a new item starts where one of the chunk's own does. Then sets end_ and the
-  // state the chunk's coding starts in.
+  // in growing windows until a new item starts where one of the chunk's own does. Where the chunk's own
+  // items show a stretch that repeats at distance 256, the new items inside it follow without a parse.
+  // Then sets end_ and the state the chunk's coding starts in.
   void Repair(Chunk& chunk) {
-    const uint8_t* codes = chunk.codes.get();
+    OwnItems own{chunk.codes.get(), chunk.bytes.get(), chunk.count, 0, chunk.from, 0};
     uint32_t r = end_ - chunk.base;
-    size_t j = 0;  // the chunk's own item that starts at q or is the first after it
-    uint32_t q = chunk.from;
-    uint64_t skippedBits = 0;  // of the chunk's own items before j
-    size_t repaired = 0;
-    bool met = r == q;
+    size_t repaired = 0;  // items parsed again
+    bool met = own.Reach(r);
     uint64_t window = kFirstRepair;
     while (!met && r < chunk.stop) {
+      uint32_t runEnd = own.RunEnd();
       uint32_t windowStop = uint32_t(std::min<uint64_t>(chunk.stop, r + window));
-      window *= 2;
-      size_t need = repaired + (windowStop - r) + kItemSlack;
-      if (chunk.repairCodes.size() < need) {
-        chunk.repairCodes.resize(std::max(need, 2 * chunk.repairCodes.size()));
-        chunk.repairBytes.resize(chunk.repairCodes.size());
+      if (runEnd < r + kFarthestLongestLength) window *= 2;
+      uint32_t room = runEnd < r + kFarthestLongestLength ? windowStop - r : (chunk.stop - r) / 9 + 1;
+      ReserveRepairs(chunk, repaired + room + kItemSlack);
+      if (runEnd >= r + kFarthestLongestLength) {
+        uint32_t count = std::min((runEnd - r) / kFarthestLongestLength,
+                                  (chunk.stop - r + kFarthestLongestLength - 1) / kFarthestLongestLength);
+        std::fill_n(chunk.repairCodes.data() + repaired, count, kFarthestLongest);
+        std::fill_n(chunk.repairBytes.data() + repaired, count, uint8_t(0));
+        repaired += count;
+        r += kFarthestLongestLength * count;
+        if (r + kFarthestLongestLength > runEnd) own.SkipRun(runEnd);
+        met = own.Reach(r);
+        continue;
       }
       ItemCursor items{chunk.repairCodes.data() + repaired, chunk.repairBytes.data() + repaired};
       uint32_t windowEnd = parse_(chunk.in, chunk.length, r, windowStop, &items);
       size_t parsed = size_t(items.codes - chunk.repairCodes.data());
       uint32_t x = r;
-      for (; repaired < parsed; ++repaired) {
-        while (j < chunk.count && q < x) {
-          skippedBits += 1 + 3 * (codes[j] != 0);
-          q += ItemLength(codes[j++]);
-        }
-        if (q == x) {
-          met = true;
-          break;
-        }
+      for (; repaired < parsed && !met; ++repaired) {
+        met = own.Reach(x);
+        if (met) break;
         x += ItemLength(chunk.repairCodes[repaired]);
       }
       r = met ? x : windowEnd;
     }
     chunk.repaired = repaired;
-    chunk.first = met ? j : chunk.count;
-    uint64_t ownBits = met ? chunk.bits - skippedBits : 0;
+    chunk.first = met ? own.j : chunk.count;
+    uint64_t ownBits = met ? chunk.bits - own.bitsBefore : 0;
     chunk.bits = FlagBits(chunk.repairCodes.data(), repaired) + ownBits;
     end_ = (met ? chunk.end : r) + chunk.base;
     chunk.coder = CoderState{pending_, used_, 0, kCarry};
     pending_ = LastFlagBits(pending_, chunk.repairCodes.data(), repaired);
-    pending_ = LastFlagBits(pending_, codes + chunk.first, chunk.count - chunk.first);
+    pending_ = LastFlagBits(pending_, chunk.codes.get() + chunk.first, chunk.count - chunk.first);
     used_ = uint32_t((used_ + chunk.bits) & 15);
+  }
+
+  static void ReserveRepairs(Chunk& chunk, size_t need) {
+    if (chunk.repairCodes.size() >= need) return;
+    chunk.repairCodes.resize(std::max(need, 2 * chunk.repairCodes.size()));
+    chunk.repairBytes.resize(chunk.repairCodes.size());
   }
 
   void Code(Chunk& chunk) {
@@ -190,9 +244,9 @@ class ChunkedPack {
   enum class Task { kStop, kRepair, kJoin, kCode, kParse };
   enum class Outcome { kDone, kFailed, kOutOfMemory };
 
-  // Every thread takes the next task, first the steps that must go in order: repairing the next seam,
-  // then joining the next coded chunk; then coding a repaired chunk; then parsing the next chunk while
-  // fewer than the slots are waiting to be joined. With one thread a chunk is parsed from where the items
+  // Every thread takes the next task, first the steps that must go in order: repairing the next seam (and
+  // then coding that chunk), or joining the next coded chunk; else parsing the next chunk while fewer than
+  // the slots are waiting to be joined. With one thread a chunk is parsed from where the items
   // before it end, so its seam needs no repair.
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -206,14 +260,26 @@ class ChunkedPack {
         task = Next(&k);
       }
       if (task == Task::kStop) return;
-      // A sleeping thread is woken only for a task that is free now: waking threads is dear.
-      if (idle_ > 0 && Next(nullptr) != Task::kStop) work_.notify_one();
+      WakeForFreeTask();
       lock.unlock();
       Outcome outcome = Perform(task, k);
       lock.lock();
       Complete(task, k, outcome);
+      if (task == Task::kRepair && outcome == Outcome::kDone) {
+        // The thread that repaired a seam codes the chunk, while another may repair the next seam.
+        WakeForFreeTask();
+        lock.unlock();
+        outcome = Perform(Task::kCode, k);
+        lock.lock();
+        Complete(Task::kCode, k, outcome);
+      }
       if (Finished()) work_.notify_all();
     }
+  }
+
+  // A sleeping thread is woken only for a task that is free now: waking threads is dear.
+  void WakeForFreeTask() {
+    if (idle_ > 0 && Next(nullptr) != Task::kStop) work_.notify_one();
   }
 
   bool Finished() const {
@@ -225,11 +291,12 @@ class ChunkedPack {
     if (Finished()) return Task::kStop;
     if (!repairing_ && repaired_ < chunkCount_ && parsed_[repaired_ % slots_.size()] == repaired_)
       return Take(Task::kRepair, repaired_, k, &repairing_);
-    if (!joining_ && joined_ < codeNext_ && coded_[joined_ % slots_.size()] == joined_)
+    if (!joining_ && joined_ < repaired_ && coded_[joined_ % slots_.size()] == joined_)
       return Take(Task::kJoin, joined_, k, &joining_);
-    if (codeNext_ < repaired_) return Take(Task::kCode, codeNext_, k, nullptr);
-    if (next_ < chunkCount_ && next_ < joined_ + slots_.size() && (threads_ > 1 || next_ == repaired_))
+    if (next_ < chunkCount_ && next_ < joined_ + slots_.size() && (spread_ || next_ == repaired_)) {
+      if (k != nullptr) Slot(next_).parseFrom = spread_ ? StartOf(next_) : end_;
       return Take(Task::kParse, next_, k, nullptr);
+    }
     return Task::kStop;
   }
 
@@ -247,9 +314,13 @@ class ChunkedPack {
     Chunk& chunk = Slot(k);
     try {
       switch (task) {
-        case Task::kParse:
-          Load(chunk, k, threads_ == 1 ? end_ : StartOf(k));
+        case Task::kParse: {
+          auto start = std::chrono::steady_clock::now();
+          Load(chunk, k, chunk.parseFrom);
+          std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+          chunk.quick = seconds.count() * quickParse_ < double(chunk.stop - chunk.from);
           break;
+        }
         case Task::kRepair:
           if (chunk.in == nullptr) return Outcome::kFailed;
           Repair(chunk);
@@ -271,6 +342,7 @@ class ChunkedPack {
 
   void Complete(Task task, uint32_t k, Outcome outcome) {
     if (task == Task::kParse) parsed_[k % slots_.size()] = k;
+    if (task == Task::kParse && !Slot(k).quick && !spread_ && threads_ > 1) Spread();
     if (task == Task::kRepair) {
       repairing_ = false;
       repaired_ = k + 1;
@@ -283,6 +355,16 @@ class ChunkedPack {
       if (outcome == Outcome::kFailed) status_ = PackStatus::kWriteFailed;
     }
     outOfMemory_ = outOfMemory_ || outcome == Outcome::kOutOfMemory;
+  }
+
+  // Starts the other threads; from now on chunks are parsed ahead, each from its own start.
+  void Spread() {
+    spread_ = true;
+    try {
+      for (uint32_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // With the threads there are, the work goes on.
+    }
   }
 
   void StopWorkers() {
@@ -299,6 +381,7 @@ class ChunkedPack {
   PackInput& input_;
   ParseFunction parse_;
   uint32_t chunkSize_;
+  double quickParse_;
   uint32_t chunkCount_ = 0;
   uint32_t threads_ = 1;
   std::vector<Chunk> slots_;
@@ -314,9 +397,10 @@ class ChunkedPack {
   std::vector<std::thread> workers_;
   std::vector<uint32_t> parsed_, coded_;  // the chunk last parsed, and last coded, in each slot
   uint32_t next_ = 0;                     // the next chunk to parse
-  uint32_t repaired_ = 0, codeNext_ = 0;  // chunks repaired, and the next of them to code
+  uint32_t repaired_ = 0;                 // chunks whose seams are repaired
   uint32_t joined_ = 0;
   bool repairing_ = false, joining_ = false;
+  bool spread_ = false;  // the other threads are working
   uint32_t idle_ = 0;  // threads waiting for a task
   bool stopping_ = false;
   bool outOfMemory_ = false;
@@ -335,7 +419,7 @@ uint32_t ThreadLimit() {
 
 }  // namespace
 
-PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 128 << 10}; }
+PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 128 << 10, 2e9}; }
 
 PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options) {
   ChunkedPack pack(n, input, options);

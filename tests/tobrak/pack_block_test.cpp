@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -68,12 +69,16 @@ std::vector<tobrak::ParseFunction> Parses() {
   return parses;
 }
 
-// Every parse variant on 1, 2, 3 and many threads, with chunks of each of the sizes.
+constexpr double kSpreadAtOnce = std::numeric_limits<double>::infinity();
+
+// Every parse variant on 1, 2, 3 and many threads, all working from the second chunk on, with chunks of
+// each of the sizes.
 std::vector<tobrak::PackOptions> Setups(const std::vector<uint32_t>& chunkSizes) {
   std::vector<tobrak::PackOptions> setups;
   for (tobrak::ParseFunction parse : Parses())
     for (uint32_t threads : {1u, 2u, 3u, 16u})
-      for (uint32_t chunkSize : chunkSizes) setups.push_back(tobrak::PackOptions{parse, threads, chunkSize});
+      for (uint32_t chunkSize : chunkSizes)
+        setups.push_back(tobrak::PackOptions{parse, threads, chunkSize, kSpreadAtOnce});
   return setups;
 }
 
@@ -249,6 +254,17 @@ TEST(PackBlock, ChunksParsedApartGiveThePlainSearchBytesWhereverTheirParsesMeet)
   }
 }
 
+TEST(PackBlock, TheOtherThreadsJoinInWhenAChunkParsesSlowly) {
+  // Zeros parse at several GB/s, text far slower: with the usual threshold the calling thread packs the
+  // zeros alone and the others join in at the text. 0 keeps it alone, infinity brings them in at once.
+  Bytes input = Concat(Bytes(600000, 0), tobrak_test::Text(400000, 31));
+  Bytes expected = PackWith(tobrak_test::ReferencePackBlock, input);
+  for (double quickParse : {0.0, 2e9, kSpreadAtOnce})
+    for (uint32_t threads : {2u, 16u})
+      EXPECT_EQ(PackWithOptions(input, tobrak::PackOptions{tobrak::BestParse(), threads, 65536, quickParse}), expected)
+          << quickParse << ", " << threads << " threads";
+}
+
 TEST(PackBlock, RandomDataPastTheOldOutputAreaStaysWithinTheBound) {
   // 8 + n + 2 * (n / 16 + 1) exceeds n + 10000 once n passes 79,919.
   Bytes input = tobrak_test::RandomBytes(200000, 5);
@@ -331,7 +347,7 @@ TEST(PackStream, ReadsInPiecesWritesAsItGoesAndReportsFailures) {
     for (uint32_t threads : {1u, 3u}) {
       CollectingOutput output(c.failWriteAfter);
       RecordingInput in(input, c.failReadFrom, output.written_);
-      tobrak::PackOptions options{tobrak::ParsePortable, threads, 8192};
+      tobrak::PackOptions options{tobrak::ParsePortable, threads, 8192, kSpreadAtOnce};
       tobrak::PackResult result = tobrak::PackStream(uint32_t(input.size()), in, output, options);
       EXPECT_EQ(result.status, c.status) << c.what << ", " << threads << " threads";
       EXPECT_LE(in.largest_, 8192u + 512u) << c.what;
