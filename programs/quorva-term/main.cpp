@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <string>
 #include "programs/quorva-term/utf8_to_cp437.h"
 #include "programs/quorva-term/guides_folder.h"
@@ -112,6 +113,11 @@ void RequireTerminal() {
         Fail("the viewer needs a terminal on standard input and output");
 }
 
+[[noreturn]] void FailTerminalType() {
+    const char* type = getenv("TERM");
+    Fail(std::string("the terminal type ") + (type != nullptr && *type ? type : "(TERM is not set)") + " is not known");
+}
+
 int TerminalRows() {
     winsize size{};
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : 25;
@@ -192,6 +198,7 @@ int main(int argc, char** argv) {
     case PopupResult::NoMoreKeys: return 1;
     case PopupResult::NotAGuide: Fail(a.guide + ": not a guide database");
     case PopupResult::NoGuide: Fail("no guide: give GUIDE.NG, or put guides into " + scene.guidesFolder);
+    case PopupResult::UnknownTerminal: FailTerminalType();
     }
     return 1;
 }

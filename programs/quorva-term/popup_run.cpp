@@ -88,7 +88,7 @@ PopupResult PreparePopup(const PopupScene& scene) {
 }
 
 PopupResult ShowPopup() {
-    StartTerminal();
+    if (!StartTerminal()) return PopupResult::UnknownTerminal;
     SimulatedPc::SetKeySource(TerminalKey);
     PopupResult result = PopupResult::Ended;
     try {

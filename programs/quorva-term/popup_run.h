@@ -18,11 +18,12 @@ struct PopupScene {
 };
 
 enum class PopupResult {
-    Ready,       // set up: the viewer can pop up
-    Ended,       // Esc or F10 ended the viewer
-    NoMoreKeys,  // the terminal gave no more keys
-    NotAGuide,   // the given guide does not open as a guide
-    NoGuide,     // none given, none chosen and none in the guides folder
+    Ready,            // set up: the viewer can pop up
+    Ended,            // Esc or F10 ended the viewer
+    NoMoreKeys,       // the terminal gave no more keys
+    NotAGuide,        // the given guide does not open as a guide
+    NoGuide,          // none given, none chosen and none in the guides folder
+    UnknownTerminal,  // the terminal's type ($TERM) is not known
 };
 
 // Sets the simulated PC up with the scene, reads the settings and chooses the guide; Ready when all went well.

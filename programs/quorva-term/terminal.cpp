@@ -118,10 +118,10 @@ void LeaveOnSignal(int) {
 
 }  // namespace
 
-void StartTerminal() {
+bool StartTerminal() {
     setlocale(LC_ALL, "");
     set_escdelay(EscDelayMilliseconds);
-    initscr();
+    if (newterm(nullptr, stdout, stdin) == nullptr) return false;
     started = true;
     raw();
     noecho();
@@ -131,6 +131,7 @@ void StartTerminal() {
     signal(SIGTERM, LeaveOnSignal);
     signal(SIGHUP, LeaveOnSignal);
     shown.clear();
+    return true;
 }
 
 void StopTerminal() {

@@ -3,8 +3,9 @@
 #pragma once
 #include <stdint.h>
 
-// Takes the terminal over (raw keys, no echo, colours); StopTerminal gives it back as it was.
-void StartTerminal();
+// Takes the terminal over (raw keys, no echo, colours); false when its type ($TERM) is not known. StopTerminal gives
+// it back as it was.
+bool StartTerminal();
 void StopTerminal();
 // The key source of the simulated PC: shows the screen as it stands, then reads one key (blocking when `wait`).
 // Ctrl-C ends the program; F12 toggles Scroll Lock and reads on.

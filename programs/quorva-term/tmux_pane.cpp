@@ -98,7 +98,7 @@ bool CapturePane(const std::string& pane, CapturedPane& captured, std::string& e
     // capture-pane refuses a target that names no pane (display-message would fall back to the current one).
     TmuxRun text = RunTmux({"capture-pane", "-p", "-e", "-N", "-t", pane});
     if (text.status != 0) {
-        error = "no tmux pane " + pane + " (" + FirstLine(text.errors) + ")";
+        error = text.status < 0 ? text.errors : "no tmux pane " + pane + " (" + FirstLine(text.errors) + ")";
         return false;
     }
     TmuxRun geometry =

@@ -38,6 +38,14 @@ def errors(term, work, environment, tmux_variable):
                              timeout=20)
         what = "quorva-term %s: exit code 2 and %r" % (" ".join(args), message)
         check(run.returncode == 2 and message in run.stderr, what, "exit %d: %s" % (run.returncode, run.stderr))
+    # A terminal of a type that terminfo does not know.
+    terminal, side = os.openpty()
+    run = subprocess.run([term, guide, "esc"], stdin=side, stdout=side, stderr=subprocess.PIPE, text=True,
+                         env=dict(outside, TERM="nosuchterm"), timeout=20)
+    os.close(side)
+    os.close(terminal)
+    check(run.returncode == 2 and "the terminal type nosuchterm is not known" in run.stderr,
+          "an unknown terminal type: exit code 2 and a clear message", "exit %d: %s" % (run.returncode, run.stderr))
 
 
 def guides_folder(term, work, environment):
