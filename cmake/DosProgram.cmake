@@ -11,7 +11,8 @@
 # (no host flags, no sanitizers), links them with the DOS start-up and machine seam of platform/dos and writes
 # ${DOS_OUTPUT_DIRECTORY}/<FILE.EXE>. Every build prints the program's size report; a code or data segment over
 # 64 KiB fails it. The target <name> builds with `all`; its property DOS_EXECUTABLE holds the file's path, e.g.
-# $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line.
+# $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line, and DOS_SYMBOLS its link's symbol table
+# (nm output: offsets in the code or data segment).
 #
 # Memory image (cmake/dos_program.ld): CS:0 starts with the kernel region, then ResidentBoundary (paragraph
 # aligned), then the rest of the code; DS = SS is the next paragraph after the code and holds the data, bss, the
@@ -149,5 +150,5 @@ function(add_dos_program name)
     COMMAND mzimage --report ${DOS_OUTPUT} ${symbols}
     DEPENDS ${exe}
     VERBATIM)
-  set_target_properties(${name} PROPERTIES DOS_EXECUTABLE ${exe})
+  set_target_properties(${name} PROPERTIES DOS_EXECUTABLE ${exe} DOS_SYMBOLS ${symbols})
 endfunction()

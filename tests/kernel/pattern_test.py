@@ -1,6 +1,9 @@
 """Popups over a program that keeps its memory, screen and registers busy: on every swap medium the interrupted
-program finds everything exactly as before, Ctrl-Break inside a popup does nothing, and a soak of 100 popups in a
-row (open, move, search, Esc) leaves it intact after each one."""
+program finds everything exactly as before, Ctrl-Break inside a popup does nothing, and a soak of 200 popups in a
+row on XMS, on EMS only and on the swap file only (moving, opening entries, searching) leaves its memory and screen
+intact and the resident program's heap as it was, after each one."""
+import os
+import subprocess
 import unittest
 
 import resident
@@ -13,6 +16,21 @@ MEDIA = [
     ("nothing swapped (/3)", True, True, "/3"),
     ("heap only (/2)", False, False, "/2"),
 ]
+
+
+SOAK_POPUPS = int(os.environ.get("QUORVA_SOAK_POPUPS", "200"))  # fewer while trying changes out
+
+
+def soak_guide_source():
+    """A list of the test words, each line leading to a long entry of its own with see-also references."""
+    words = resident.GUIDE_WORDS
+    lines = ["title Soak guide", "short words"]
+    lines += ["line %s -> %s" % (word, word.lower()) for word in words]
+    for index, word in enumerate(words):
+        lines += ["long %s" % word.lower()]
+        lines += ["line The %s entry, line %d of it." % (word, n) for n in range(1, 30)]
+        lines += ["see %s -> %s" % (other, other.lower()) for other in (words[index - 1], words[(index + 1) % 26])]
+    return "\n".join(lines) + "\n"
 
 
 class PatternMachine(resident.Machine):
@@ -29,6 +47,13 @@ class PatternMachine(resident.Machine):
         self.keys("c")
         lines = self.wait_for_line_starting("PATTERN.TXT", "check %d " % self.checks)
         return lines
+
+    def use_soak_guide(self):
+        source = os.path.join(self.folder, "SOAK.TXT")
+        with open(source, "w") as f:
+            f.write(soak_guide_source())
+        subprocess.run([resident.NGBUILD, source, os.path.join(self.folder, "KTEST.NG")], check=True)
+        os.remove(source)
 
     def wait_for_line_starting(self, name, prefix, timeout=30):
         import os
@@ -93,19 +118,44 @@ class PatternTest(unittest.TestCase):
             self.assertEqual(text, ("    " + message).ljust(80), "status row while swapping")
             self.assertEqual(set(row[1::2]), {0x70})
 
-    def test_soak_of_100_popups(self):
-        with PatternMachine() as machine:
-            machine.start_pattern()
-            before = machine.snapshot()
-            for round in range(1, 101):
+    def soak(self, xms, ems):
+        """200 popups in a row, each moving through the list, opening an entry, paging in it and following a
+        see-also reference, going back and searching; after each, the pattern program's memory and registers and its
+        screen are as before, and the resident program's free heap, read at the same place of every popup (the
+        list shown again), as in the first."""
+        with PatternMachine(xms=xms, ems=ems, timeout=120) as machine:
+            machine.prepare()
+            machine.use_soak_guide()
+            machine.start(["SNAP.EXE", "QUORVA.EXE", "PATTERN.EXE"])
+            machine.wait_for("PATREADY.TXT")
+            machine.checks = 0
+            before = resident.cells(machine.snapshot())
+            heap = None
+            for popup in range(1, SOAK_POPUPS + 1):
                 machine.keys("shift+F1", delay=20)
-                if round % 20 == 1:
+                if popup == 1:
                     machine.wait_until(resident.viewer_up, "the viewer")
-                machine.keys("Down", "Down", "PgDn", "Right", "Return", "x", "r", "Return", "Escape", delay=20)
-                self.assertEqual(machine.check(), "check %d ok" % round, "after popup %d" % round)
-            self.assertEqual(resident.cells(machine.snapshot()), resident.cells(before))
+                machine.keys("Down", "PgDn", "Up", "Return", "PgDn", "Right", "Return", "Escape", "Right", "Return",
+                             "g", "o", "l", "f", "Return", "Home", delay=10)
+                free = machine.free_heap_in_popup()
+                heap = free if heap is None else heap
+                self.assertEqual(free, heap, "free heap in popup %d" % popup)
+                machine.keys("Escape", delay=20)
+                self.assertEqual(machine.check(), "check %d ok" % popup, "memory after popup %d" % popup)
+                self.assertEqual(resident.cells(machine.snapshot()), before, "screen after popup %d" % popup)
             machine.keys("q")
+            log = machine.read_file("PATTERN.TXT").decode("ascii").split("\r\n")
+            self.assertEqual([line for line in log if line.startswith("key")], [], "keys that missed the popups")
             machine.wait_exit()
+
+    def test_soak_on_xms(self):
+        self.soak(xms=True, ems=True)
+
+    def test_soak_on_ems_only(self):
+        self.soak(xms=False, ems=True)
+
+    def test_soak_on_swap_file_only(self):
+        self.soak(xms=False, ems=False)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@ import dosbox  # noqa: E402
 
 PROGRAMS = os.environ.get("QUORVA_DOS_PROGRAMS", ".")
 NGBUILD = os.environ.get("QUORVA_NGBUILD", "ngbuild")
+# The symbol table of QUORVA.EXE's link (nm output), for reading its heap in memory dumps.
+SYMBOLS = os.environ.get("QUORVA_SYMBOLS", "")
 
 GUIDE_WORDS = ["ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF", "HOTEL", "INDIA", "JULIET",
                "KILO", "LIMA", "MIKE", "NOVEMBER", "OSCAR", "PAPA", "QUEBEC", "ROMEO", "SIERRA", "TANGO",
@@ -48,6 +50,53 @@ def floppy_image():
     return bytes(boot + fat + fat).ljust(2880 * 512, b"\0")
 
 
+# SNAP's memory dump on F8: the segment it starts at, then 160 KB.
+MEMORY_DUMP_BYTES = 2 + 5 * 0x8000
+RESIDENT_SIGNATURE = b"TY\x0AQUORVA3.01"  # at offset 5Ch of a resident copy's PSP
+HEAP_BYTES = 25600
+NO_BLOCK = 0xFFFF
+
+
+def symbol_offsets(names):
+    """Offsets in QUORVA.EXE's data segment of the named symbols."""
+    offsets = {}
+    with open(SYMBOLS) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 3 and fields[2] in names:
+                offsets[fields[2]] = int(fields[0], 16)
+    missing = set(names) - set(offsets)
+    if missing:
+        raise AssertionError("no symbols %s in %s" % (sorted(missing), SYMBOLS))
+    return offsets
+
+
+def resident_free_heap(dump):
+    """The free bytes of the resident copy's heap in a memory dump taken while its popup is up: its PSP found by
+    the marker, its data segment behind the code (the EXE's initial SS), the heap's free list walked from
+    FirstFree, each free block holding (next, size)."""
+    memory = dump[2:]
+    psp = next((at for at in range(0, len(memory) - 0x70, 16)
+                if memory[at:at + 2] == b"\xCD\x20" and memory[at + 0x5C:at + 0x69] == RESIDENT_SIGNATURE), None)
+    if psp is None:
+        raise AssertionError("no resident copy in the memory dump")
+    with open(os.path.join(PROGRAMS, "QUORVA.EXE"), "rb") as f:
+        code_paragraphs = struct.unpack_from("<H", f.read(32), 0x0E)[0]
+    symbols = symbol_offsets(["_ZN12_GLOBAL__N_19FirstFreeE", "__heap_start"])
+    data = psp + 0x100 + 16 * code_paragraphs
+    heap = data + symbols["__heap_start"]
+    at = struct.unpack_from("<H", memory, data + symbols["_ZN12_GLOBAL__N_19FirstFreeE"])[0]
+    free = 0
+    for _ in range(HEAP_BYTES // 4 + 1):
+        if at == NO_BLOCK:
+            return free
+        if at >= HEAP_BYTES or heap + at + 4 > len(memory):
+            raise AssertionError("the heap's free list leaves the heap (block at %d)" % at)
+        at, size = struct.unpack_from("<HH", memory, heap + at)
+        free += size
+    raise AssertionError("the heap's free list does not end")
+
+
 def parse_report(data):
     """MEMINFO's lines "name value" as a dict of ints."""
     report = {}
@@ -66,6 +115,7 @@ class Machine(dosbox.emulator()):
         super().__init__(PROGRAMS, **options)
         self.snapshots = 0
         self.snapshot_folder = ""  # SNAP writes into the current directory: the folder of C: that it is
+        self.dumps = 0
 
     def prepare(self, guide=True):
         for name in TEST_PROGRAMS:
@@ -85,27 +135,46 @@ class Machine(dosbox.emulator()):
     def snapshot(self):
         """The screen as it is now, taken by SNAP's keyboard hook on F11 (works while a popup is up). A key sent
         before SNAP is resident is lost, so F11 is pressed again when no new snapshot comes; of several, the last
-        one counts."""
+        one counts. Snapshots read are deleted, since SNAP counts its files from 00 to 99 and then from 00 again."""
         for _ in range(6):
             self.keys("F11")
             deadline = time.time() + 5
             while time.time() < deadline:
                 newest = self.newest_snapshot()
                 if newest is not None:
-                    name = os.path.join(self.snapshot_folder, "SNAP%02d.BIN" % newest)
-                    data = self.wait_for(name, timeout=10)
+                    data = self.wait_for(self.snapshot_name(newest), timeout=10)
+                    for number in range(self.snapshots, newest + 1):
+                        os.remove(os.path.join(self.folder, self.snapshot_name(number)))
                     self.snapshots = newest + 1
                     return dosbox.Screen(data)
                 time.sleep(0.05)
-        raise dosbox.GuestError("SNAP wrote no SNAP%02d.BIN" % self.snapshots)
+        raise dosbox.GuestError("SNAP wrote no " + self.snapshot_name(self.snapshots))
+
+    def snapshot_name(self, number):
+        return os.path.join(self.snapshot_folder, "SNAP%02d.BIN" % (number % 100))
 
     def newest_snapshot(self):
         newest = None
         number = self.snapshots
-        while os.path.exists(os.path.join(self.folder, self.snapshot_folder, "SNAP%02d.BIN" % number)):
+        while number < self.snapshots + 100 and os.path.exists(os.path.join(self.folder, self.snapshot_name(number))):
             newest = number
             number += 1
         return newest
+
+    def free_heap_in_popup(self):
+        """The resident program's free heap bytes, read from SNAP's memory dump (F8) while a popup is up."""
+        name = os.path.join(self.snapshot_folder, "MEM%02d.BIN" % (self.dumps % 100))
+        self.dumps += 1
+        self.keys("F8")
+        path = os.path.join(self.folder, name)
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            if os.path.exists(path) and os.path.getsize(path) == MEMORY_DUMP_BYTES:
+                data = self.wait_for(name)
+                os.remove(path)
+                return resident_free_heap(data)
+            time.sleep(0.05)
+        raise dosbox.GuestError("SNAP wrote no complete " + name)
 
     def wait_until(self, condition, what, timeout=20):
         """Takes snapshots until `condition(screen)` holds; returns that screen."""

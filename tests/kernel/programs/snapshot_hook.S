@@ -1,8 +1,11 @@
 // SNAP's resident hooks.
 // SnapshotHook (INT 09h). On the F11 make code the key is consumed and the screen is written to SNAPnn.BIN (nn
-// counting from 00) as a screen dump of 80 x 25 cells: columns, rows, cursor column and row, then 4000 bytes from
-// B800:0000. On the F12 make code the key is consumed and the two status rows kept by SnapshotDosHook are written
-// to SWAPROWS.BIN (160 bytes each, "Swapping in..." first). Every other key goes on to the previous handler.
+// counting from 00, after 99 from 00 again) as a screen dump of 80 x 25 cells: columns, rows, cursor column and row,
+// then 4000 bytes from B800:0000. On the F12 make code the key is consumed and the two status rows kept by
+// SnapshotDosHook are written to SWAPROWS.BIN (160 bytes each, "Swapping in..." first). On the F8 make code the key
+// is consumed and the memory above SNAP is written to MEMnn.BIN (counted as SNAPnn.BIN): the segment where it
+// starts (a word), then 160 KB from there; while a popup is up that holds the resident program's image, its data
+// and heap. Every other key goes on to the previous handler.
 // SnapshotDosHook (INT 21h). Before each file read or write (AH = 3Fh, 40h) it keeps a copy of the top screen row
 // when that row shows "Swapping in..." or "Swapping out...". Then the call goes on untouched.
         .code16
@@ -14,6 +17,8 @@ SnapshotHook:
         cmpb $0x57, %al
         je 1f
         cmpb $0x58, %al
+        je 1f
+        cmpb $0x42, %al
         je 1f
         popw %ax
         ljmp *%cs:SnapshotPrevious
@@ -30,10 +35,13 @@ SnapshotHook:
         pushw %bx
         pushw %cx
         pushw %dx
+        pushw %si
         pushw %ds
         pushw %es
         cmpb $0x58, %cs:SnapshotKey
         je 5f
+        cmpb $0x42, %cs:SnapshotKey
+        je 6f
         movw $0x40, %ax
         movw %ax, %ds
         movw $0x1950, %cs:SnapshotHeader        /* 80 columns, 25 rows */
@@ -59,11 +67,8 @@ SnapshotHook:
         int $0x21
         movb $0x3E, %ah
         int $0x21
-        incb %cs:SnapshotName + 5
-        cmpb $'9' + 1, %cs:SnapshotName + 5
-        jne 9f
-        movb $'0', %cs:SnapshotName + 5
-        incb %cs:SnapshotName + 4
+        movw $SnapshotName + 4, %si
+        call NextNumber
         jmp 9f
 5:      pushw %cs
         popw %ds
@@ -79,13 +84,59 @@ SnapshotHook:
         int $0x21
         movb $0x3E, %ah
         int $0x21
+        jmp 9f
+6:      pushw %cs
+        popw %ds
+        movb $0x3C, %ah
+        xorw %cx, %cx
+        movw $MemoryName, %dx
+        int $0x21
+        jc 9f
+        movw %ax, %bx
+        movw $ResidentBoundary + 15, %ax        /* SNAP's resident part ends at CS + its paragraphs */
+        shrw $4, %ax
+        movw %cs, %dx
+        addw %dx, %ax
+        movw %ax, %cs:MemoryStart
+        movb $0x40, %ah
+        movw $2, %cx
+        movw $MemoryStart, %dx
+        int $0x21
+        movw %cs:MemoryStart, %ax
+        movw $5, %cs:MemoryChunks               /* 5 x 32 KB */
+7:      movw %ax, %ds
+        movb $0x40, %ah
+        movw $0x8000, %cx
+        xorw %dx, %dx
+        int $0x21
+        movw %ds, %ax
+        addw $0x800, %ax
+        decw %cs:MemoryChunks
+        jnz 7b
+        movb $0x3E, %ah
+        int $0x21
+        movw $MemoryName + 3, %si
+        call NextNumber
 9:      popw %es
         popw %ds
+        popw %si
         popw %dx
         popw %cx
         popw %bx
         popw %ax
         iret
+
+// NextNumber: counts the two decimal digits at CS:SI up by one, from 99 back to 00. Changes nothing else.
+NextNumber:
+        incb %cs:1(%si)
+        cmpb $'9' + 1, %cs:1(%si)
+        jne 1f
+        movb $'0', %cs:1(%si)
+        incb %cs:(%si)
+        cmpb $'9' + 1, %cs:(%si)
+        jne 1f
+        movb $'0', %cs:(%si)
+1:      retw
 
 SnapshotDosHook:
         cmpb $0x3F, %ah
@@ -136,6 +187,12 @@ SnapshotName:
         .asciz "SNAP00.BIN"
 SwapRowsName:
         .asciz "SWAPROWS.BIN"
+MemoryName:
+        .asciz "MEM00.BIN"
+MemoryStart:
+        .word 0
+MemoryChunks:
+        .word 0
 SwapRowIn:
         .fill 160, 1, 0
 SwapRowOut:
