@@ -60,8 +60,8 @@ void SaveSettings() {
 
     DialogBox notice;
     notice.Init();
-    notice.SetTitle(LiteralText(" Setup "));
-    notice.AddLine(LiteralText("^Saving current setup to :"));
+    notice.SetTitle(LITERAL_TEXT(" Setup "));
+    notice.AddLine(LITERAL_TEXT("^Saving current setup to :"));
     notice.AddLine(PadRight(Centre(shown, SetupPathField), SetupPathField));
     notice.Show();
 

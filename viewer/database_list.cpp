@@ -72,7 +72,7 @@ void CollectGuides(GuideList& list) {
     list.firstShown = 1;
     TextOf<GuideDirectoryLength + 4> pattern;
     AssignText(pattern, ViewerSettings.guideDirectory);
-    Append(pattern, LiteralText("*.NG"));
+    Append(pattern, LITERAL_TEXT("*.NG"));
     char asciiz[GuideDirectoryLength + 5];
     TextToAsciiz(pattern, asciiz);
     SearchRecord found;
@@ -152,7 +152,7 @@ void ChooseDatabase() {
     box.Init();
     box.SetSize(BoxRows, BoxColumns, DoubleFrame);
     box.SetBoxAttr(ViewerColours.selectedAttr);
-    box.SetTitle(LiteralText(" Database "));
+    box.SetTitle(LITERAL_TEXT(" Database "));
     box.Show(BoxColumn, BoxRow);
     char key;
     bool extended;

@@ -11,7 +11,7 @@ namespace {
 enum : uint8_t { AboutWidth = 72, CreditShown = 70, CreditIndent = 4 };
 
 void RunAndRemove(DialogBox& box) {
-    box.AddButton(LiteralText("Ok"));
+    box.AddButton(LITERAL_TEXT("Ok"));
     box.Run();
     box.Done();
 }
@@ -21,15 +21,15 @@ void RunAndRemove(DialogBox& box) {
 void ShowAbout() {
     DialogBox box;
     box.Init();
-    box.SetTitle(LiteralText(" About Tamsel's Lexivor "));
+    box.SetTitle(LITERAL_TEXT(" About Tamsel's Lexivor "));
     box.AddLine(Replicate(' ', AboutWidth));
-    box.AddLine(LiteralText("      <esc>  Back one level        <->  Show Previous long entry"));
-    box.AddLine(LiteralText("      F9     Full/Half screen      <+>  Show Next long entry"));
-    box.AddLine(LiteralText("^F10    Exit the guide"));
-    box.AddLine(LiteralText(""));
-    box.AddLine(LiteralText("^The Lexivor incorporated in TAMSEL"));
-    box.AddLine(LiteralText("^Quorva guide viewer, built by the Quorva team"));
-    box.AddLine(LiteralText(""));
+    box.AddLine(LITERAL_TEXT("      <esc>  Back one level        <->  Show Previous long entry"));
+    box.AddLine(LITERAL_TEXT("      F9     Full/Half screen      <+>  Show Next long entry"));
+    box.AddLine(LITERAL_TEXT("^F10    Exit the guide"));
+    box.AddLine(LITERAL_TEXT(""));
+    box.AddLine(LITERAL_TEXT("^The Lexivor incorporated in TAMSEL"));
+    box.AddLine(LITERAL_TEXT("^Quorva guide viewer, built by the Quorva team"));
+    box.AddLine(LITERAL_TEXT(""));
     for (uint8_t i = 1; i <= GuideCreditCount; ++i) {
         Text line = Replicate(' ', CreditIndent);
         if (!ViewerState.noDatabase) {
@@ -38,16 +38,16 @@ void ShowAbout() {
         }
         box.AddLine(line);
     }
-    box.AddLine(LiteralText(""));
+    box.AddLine(LITERAL_TEXT(""));
     RunAndRemove(box);
 }
 
 void ShowHotkeyNotice() {
     DialogBox box;
     box.Init();
-    box.SetTitle(LiteralText(" Change Hotkey "));
-    box.AddLine(LiteralText("Sorry, this option isn't available yet."));
-    box.AddLine(LiteralText("This is soon to come."));
-    box.AddLine(LiteralText(""));
+    box.SetTitle(LITERAL_TEXT(" Change Hotkey "));
+    box.AddLine(LITERAL_TEXT("Sorry, this option isn't available yet."));
+    box.AddLine(LITERAL_TEXT("This is soon to come."));
+    box.AddLine(LITERAL_TEXT(""));
     RunAndRemove(box);
 }

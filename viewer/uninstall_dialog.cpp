@@ -15,12 +15,12 @@ enum : char { EnterKey = 13 };
 void ConfirmUninstall() {
     DialogBox box;
     box.Init();
-    box.SetTitle(LiteralText(" Uninstall "));
-    box.AddLine(LiteralText("Do you wish to remove TAMSEL"));
-    box.AddLine(LiteralText("from memory ?"));
-    box.AddLine(LiteralText(""));
-    box.AddButton(LiteralText("Yes"));
-    box.AddButton(LiteralText("No"));
+    box.SetTitle(LITERAL_TEXT(" Uninstall "));
+    box.AddLine(LITERAL_TEXT("Do you wish to remove TAMSEL"));
+    box.AddLine(LITERAL_TEXT("from memory ?"));
+    box.AddLine(LITERAL_TEXT(""));
+    box.AddButton(LITERAL_TEXT("Yes"));
+    box.AddButton(LITERAL_TEXT("No"));
     char key = box.Run();
     uint8_t button = box.Result();
     box.Done();
@@ -28,11 +28,11 @@ void ConfirmUninstall() {
 
     if ((KernelEntries.CanRemove() & 0xFF) != 0) {
         box.Init();
-        box.SetTitle(LiteralText(" Error "));
-        box.AddLine(LiteralText("Cann't remove TAMSEL from memory."));
-        box.AddLine(LiteralText("Other program loaded after TAMSEL."));
-        box.AddLine(LiteralText(""));
-        box.AddButton(LiteralText("Ok"));
+        box.SetTitle(LITERAL_TEXT(" Error "));
+        box.AddLine(LITERAL_TEXT("Cann't remove TAMSEL from memory."));
+        box.AddLine(LITERAL_TEXT("Other program loaded after TAMSEL."));
+        box.AddLine(LITERAL_TEXT(""));
+        box.AddButton(LITERAL_TEXT("Ok"));
         box.Run();
         box.Done();
         return;
