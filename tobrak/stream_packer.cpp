@@ -1,8 +1,8 @@
-// Chunks parsed on worker threads, each from its own start. Then, in order, each seam is repaired by parsing
-// again from where the previous chunk's items really end until the two parses meet on an item start (the
-// parse from an item start depends only on the data, so from there on they agree); that fixes where the
-// chunk's flag bits fall in the control words, and a worker codes the chunk. The coded chunks are joined
-// in order and written.
+// Chunks parsed on several threads, each from its own start. Then, in order, each seam is repaired by
+// parsing again from where the previous chunk's items really end until the two parses meet on an item start
+// (the parse from an item start depends only on the data, so from there on they agree); that fixes where the
+// chunk's flag bits fall in the control words, and the chunk is coded. The coded chunks are joined in order
+// and written.
 #include "tobrak/stream_packer.h"
 
 #include <algorithm>
@@ -246,8 +246,8 @@ class ChunkedPack {
 
   // Every thread takes the next task, first the steps that must go in order: repairing the next seam (and
   // then coding that chunk), or joining the next coded chunk; else parsing the next chunk while fewer than
-  // the slots are waiting to be joined. With one thread a chunk is parsed from where the items
-  // before it end, so its seam needs no repair.
+  // the slots are waiting to be joined. While the calling thread works alone, a chunk is parsed from where
+  // the items before it end, so its seam needs no repair.
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
