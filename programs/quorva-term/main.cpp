@@ -47,7 +47,7 @@ const char Usage[] =
     "half-screen window, Up and Down then move the window. Ctrl-C leaves at once.\n"
     "\n"
     "Exit status: 0 when the viewer was left, 2 for a wrong command line, a missing file or one that is not a\n"
-    "guide, a pane that cannot be read, or no terminal.\n";
+    "guide, a pane that cannot be read, no terminal, or a terminal type that terminfo does not know.\n";
 
 enum : uint8_t { PromptColumn = 5, MaxWordLength = 75 };
 enum : int { UsageError = 2 };
