@@ -12,6 +12,17 @@ struct FarPointer {
 inline FarPointer MakeFar(uint16_t segment, uint16_t offset) { return FarPointer{offset, segment}; }
 inline uint32_t LinearAddress(FarPointer p) { return (uint32_t(p.Segment) << 4) + p.Offset; }
 
+// The program's own segments and stack: CodeSegment() (where its routines and the kernel block lie),
+// DataSegment() (its data, stack and heap; DS = ES = SS) and CurrentStack() (SS:SP as the caller runs). The DOS build
+// reads the processor's registers (inline, platform/dos/segments.h); the host build answers from its simulated PC.
+#if QUORVA_DOS
+#include "platform/dos/segments.h"
+#else
+uint16_t CodeSegment();
+uint16_t DataSegment();
+FarPointer CurrentStack();
+#endif
+
 // The register record of one interrupt call; the 32-, 16- and 8-bit views overlap as in the processor.
 struct Registers {
     union { uint32_t eax; uint16_t ax; struct { uint8_t al, ah; }; };
@@ -34,6 +45,11 @@ void ClearRegisters(Registers& r);
 // `in` and `out` may be the same record.
 void Interrupt(uint8_t number, const Registers& in, Registers& out);
 inline void Interrupt(uint8_t number, Registers& r) { Interrupt(number, r, r); }
+
+// Far call of a routine that takes and returns its arguments in registers (a driver's entry point, such as the XMS
+// driver's): the registers of `in` (flags apart) are loaded, `out` receives every register and the flags after it.
+void FarCall(FarPointer routine, const Registers& in, Registers& out);
+inline void FarCall(FarPointer routine, Registers& r) { FarCall(routine, r, r); }
 
 uint8_t InPort(uint16_t port);
 void OutPort(uint16_t port, uint8_t value);

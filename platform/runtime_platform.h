@@ -7,6 +7,8 @@
 enum : uint16_t { HeapSize = 25600 };
 // The heap's memory: HeapSize bytes of the program's data (near memory on DOS), aligned to 4 bytes.
 uint8_t* PlatformHeapArea();
+// The far address of the first byte after the heap, the end of the program's memory image.
+FarPointer PlatformHeapEnd();
 // The run time's own handler for a vector of RuntimeVectorList, or {0, 0} when the run time only keeps the vector
 // in its table (saved at start-up, put back at exit and exchanged by SwapRuntimeVectors) without replacing it.
 FarPointer PlatformRuntimeHandler(uint8_t vector);

@@ -1,25 +1,34 @@
-// The software-interrupt call behind Interrupt(): loads the registers of one record, issues INT n, stores every
-// register and the flags in another record.
+// The software-interrupt call behind Interrupt() and the far call behind FarCall(): loads the registers of one
+// record, issues INT n or a far call, stores every register and the flags in another record.
 //
 // InterruptCall (regparm(3)): EAX = interrupt number, EDX = near pointer to the input Registers,
 // ECX = near pointer to the output Registers (may equal the input). Expects DS = ES = SS = the data segment.
-// The INT starts with the input record's carry, parity, auxiliary, zero, sign and overflow flags (for services
-// that only change some of them, or the "set carry, call, test carry" idiom) and the caller's interrupt flag.
-// Preserves EBX, ESI, EDI, EBP, DS and ES; the interrupt number is patched into the INT instruction, so the code
-// must be writable (it is, in real mode).
+// FarCallStub (regparm(3)): the same with EAX = the routine's far address (segment in the high word).
+// The INT or call starts with the input record's carry, parity, auxiliary, zero, sign and overflow flags (for
+// services that only change some of them, or the "set carry, call, test carry" idiom) and the caller's interrupt
+// flag. Preserves EBX, ESI, EDI, EBP, DS and ES; the INT or call instruction is patched in, so the code must be
+// writable (it is, in real mode).
 // Registers layout: eax 0, ebx 4, ecx 8, edx 12, esi 16, edi 20, ebp 24, ds 28, es 30, flags 32.
     .code16
     .section .text.InterruptCall, "ax"
-    .globl InterruptCall
+    .globl InterruptCall, FarCallStub
+FarCallStub:
+    movb    $0x9A, %cs:.Lcall               /* lcall segment:offset */
+    movl    %eax, %cs:.Lcall + 1
+    jmp     .Lcommon
 InterruptCall:
+    movb    %al, %ah                        /* int n, then a jump to the end of the five bytes */
+    movb    $0xCD, %al
+    movw    %ax, %cs:.Lcall
+    movw    $0x01EB, %cs:.Lcall + 2
+.Lcommon:
     pushl   %ebp
     pushl   %ebx
     pushl   %esi
     pushl   %edi
     pushw   %ds
     pushw   %es
-    movb    %al, %cs:.Lnumber
-    jmp     1f
+    jmp     1f                              /* the patched instruction is fetched anew */
 1:  pushl   %ecx
     movl    %edx, %ebx
     pushfw
@@ -40,9 +49,8 @@ InterruptCall:
     movl    4(%ebx), %ebx
     popw    %ds
     popfw
-    .byte   0xCD
-.Lnumber:
-    .byte   0
+.Lcall:
+    .byte   0xCD, 0, 0xEB, 0x01, 0x90
     pushfw
     pushw   %ds
     pushl   %ebx

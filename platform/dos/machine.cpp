@@ -1,9 +1,8 @@
-// The machine seam on real DOS: the interrupt call, ports, far memory through FS or ES, and the interrupt flag.
+// The machine seam on real DOS: the interrupt and far calls, ports, far memory through FS or ES, and the interrupt flag.
 #include "platform/machine.h"
 
-#include "platform/dos/segments.h"
-
 extern "C" void InterruptCall(uint32_t number, const Registers* in, Registers* out);
+extern "C" void FarCallStub(uint32_t routine, const Registers* in, Registers* out);
 
 void ClearRegisters(Registers& r) {
     r = Registers{};
@@ -11,6 +10,10 @@ void ClearRegisters(Registers& r) {
 }
 
 void Interrupt(uint8_t number, const Registers& in, Registers& out) { InterruptCall(number, &in, &out); }
+
+void FarCall(FarPointer routine, const Registers& in, Registers& out) {
+    FarCallStub((uint32_t(routine.Segment) << 16) | routine.Offset, &in, &out);
+}
 
 uint8_t InPort(uint16_t port) {
     uint8_t value;

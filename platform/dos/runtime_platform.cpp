@@ -2,16 +2,16 @@
 // addresses of the run time's vector handlers in the code segment.
 #include "platform/runtime_platform.h"
 
-#include "platform/dos/segments.h"
 
 extern "C" {
-extern uint8_t __heap_start[];
+extern uint8_t __heap_start[], __heap_end[];
 void DivideErrorEntry();
 void BreakEntry();
 void CriticalErrorEntry();
 }
 
 uint8_t* PlatformHeapArea() { return __heap_start; }
+FarPointer PlatformHeapEnd() { return MakeFar(DataSegment(), uint16_t(uintptr_t(__heap_end))); }
 
 FarPointer PlatformRuntimeHandler(uint8_t vector) {
     switch (vector) {

@@ -1,4 +1,5 @@
-// The host side of the seam: interrupt calls answered by the simulated BIOS and DOS, ports, the interrupt flag.
+// The host side of the seam: interrupt calls answered by the simulated BIOS and DOS, far calls by a test's hook,
+// the program's segments, ports, the interrupt flag.
 #include "platform/host/pc_state.h"
 
 using namespace SimulatedPc;
@@ -29,6 +30,17 @@ void Interrupt(uint8_t number, const Registers& in, Registers& out) {
     out = r;
 }
 
+void FarCall(FarPointer routine, const Registers& in, Registers& out) {
+    CountAccess();
+    Registers r = in;
+    if (Pc.farCallHook) Pc.farCallHook(routine, r);
+    out = r;
+}
+
+uint16_t CodeSegment() { return ProgramCodeSegment; }
+uint16_t DataSegment() { return TransferSegment; }
+FarPointer CurrentStack() { return MakeFar(TransferSegment, ProgramStackOffset); }
+
 uint8_t InPort(uint16_t port) {
     CountAccess();
     return ReadPort(port);
@@ -45,6 +57,7 @@ void EnableInterrupts() { Pc.interruptsEnabled = true; }
 namespace SimulatedPc {
 
 void SetInterruptHook(InterruptHook hook) { Pc.hook = std::move(hook); }
+void SetFarCallHook(FarCallHook hook) { Pc.farCallHook = std::move(hook); }
 
 void SetCarry(Registers& r, bool on) {
     if (on) r.flags |= CarryFlag;

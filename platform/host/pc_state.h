@@ -68,6 +68,7 @@ struct PcState {
     // transfer area
     std::vector<Transfer> transfers;
     InterruptHook hook;
+    FarCallHook farCallHook;
 };
 
 extern PcState Pc;

@@ -7,6 +7,7 @@ alignas(16) uint8_t HeapArea[HeapSize];
 }
 
 uint8_t* PlatformHeapArea() { return HeapArea; }
+FarPointer PlatformHeapEnd() { return MakeFar(DataSegment(), SimulatedPc::ProgramHeapEndOffset); }
 
 // Divide error, BIOS Ctrl-Break, DOS Ctrl-C and DOS critical error get a handler of their own, at F000h:2000h + the
 // vector number times 4 (an IRET in the simulated ROM); every other vector of the list is only kept.

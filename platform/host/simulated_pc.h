@@ -67,8 +67,9 @@ enum : uint16_t {
     FirstMcbSegment = 0x0100,
     EnvironmentSegment = 0x0111,
     PspSegment = 0x0131,
-    TransferSegment = 0x0141,   // DS and ES of ClearRegisters; BeginTransfer copies buffers here
-    FreeMcbSegment = 0x1141,
+    ProgramCodeSegment = 0x0141,  // CodeSegment(): the program's code, the kernel block at its start (4 KB)
+    TransferSegment = 0x0241,   // DataSegment(), DS and ES of ClearRegisters; BeginTransfer copies buffers here
+    FreeMcbSegment = 0x1241,
     ColourTextSegment = 0xB800,
     MonoTextSegment = 0xB000,
 };
@@ -139,6 +140,15 @@ void ClearSpeakerLog();
 // (then the simulated BIOS and DOS do not); an empty hook removes it. Reset removes it too.
 using InterruptHook = std::function<bool(uint8_t number, Registers& r)>;
 void SetInterruptHook(InterruptHook hook);
+
+// A test's answer to FarCall (a driver's entry point): true when it answered; without one, or when it declines, the
+// call returns with the registers unchanged. An empty hook removes it; Reset too.
+using FarCallHook = std::function<bool(FarPointer routine, Registers& r)>;
+void SetFarCallHook(FarCallHook hook);
+
+// The simulated program's data segment above the transfer area: SP of CurrentStack(), and the end of its heap as
+// far memory (PlatformHeapEnd), which is where the swapped image ends.
+enum : uint16_t { ProgramStackOffset = 0xF800, ProgramHeapEndOffset = 0xFFF0 };
 
 bool InterruptsEnabled();
 // Seam accesses to the colour text memory (B800h-BFFFh) that a CGA would show as snow: those made with interrupts

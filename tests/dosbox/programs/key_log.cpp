@@ -1,6 +1,5 @@
 // KEYLOG [FILE]: hooks INT 09h, writes READY.TXT, reads keys through INT 16h until Esc, then writes every code the
 // keyboard port gave the hook (two hexadecimal digits each, space-separated, one line) to FILE (KEYS.TXT).
-#include "platform/dos/segments.h"
 #include "platform/machine.h"
 #include "runtime/vectors.h"
 #include "tests/dosbox/programs/guest_io.h"

@@ -1,7 +1,6 @@
 // SEAMCHK: the machine seam on real DOS. Writes RESULT.TXT, one "name=value" line per check (values in hexadecimal):
 // registers and flags through Interrupt (with a probe handler on INT 66h), far memory reads, writes and copies in
 // a block from DOS, the interrupt controller's mask through the ports, and the interrupt flag.
-#include "platform/dos/segments.h"
 #include "platform/machine.h"
 #include "runtime/vectors.h"
 #include "tests/dosbox/programs/guest_io.h"

@@ -2,7 +2,6 @@
 // whether vectors 00h, 1Bh, 23h and 24h lead into the program's code segment, what INT 24h answers in AL and
 // leaves in BX, that INT 1Bh and 23h come back; then it divides by zero, which the divide-error handler ends with
 // its message and exit code 200. VECCHECK SHOW FILE writes those four vectors as SSSS:OOOO lines to FILE instead.
-#include "platform/dos/segments.h"
 #include "platform/machine.h"
 #include "runtime/console.h"
 #include "runtime/program.h"

@@ -31,8 +31,7 @@ int main() {
     while (tail[i] && tail[i] != ' ' && n < 63) program[n++] = tail[i++];
     program[n] = 0;
     while (tail[i] == ' ') ++i;
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
+    uint16_t cs = CodeSegment();
     FarPointer slot = MakeFar(0, uint16_t(vector * 4));
     FarPointer previous = MakeFar(FarReadWord(MakeFar(0, uint16_t(slot.Offset + 2))), FarReadWord(slot));
     FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(&Previous))), previous.Offset);

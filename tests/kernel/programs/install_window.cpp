@@ -51,8 +51,7 @@ extern "C" __attribute__((regparm(0))) void WindowCheck() {
 }
 
 int main() {
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
+    uint16_t cs = CodeSegment();
     FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(WindowDosPrevious))), FarReadWord(MakeFar(0, 0x84)));
     FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(WindowDosPrevious) + 2)), FarReadWord(MakeFar(0, 0x86)));
     DisableInterrupts();

@@ -13,19 +13,6 @@ bool IsResidentQuorva(uint16_t psp) {
 }
 
 // Free extended memory in KB through the XMS driver (function 08h), or 0 without one.
-extern "C" __attribute__((regparm(0))) uint32_t XmsFreeKilobytes(uint32_t entry);
-asm(R"(
-        .text
-        .globl XmsFreeKilobytes
-XmsFreeKilobytes:
-        pushl %ebx
-        movb $0x08, %ah
-        lcallw *8(%esp)
-        movzwl %dx, %eax
-        popl %ebx
-        retl
-)");
-
 uint32_t FreeXms() {
     Registers r;
     ClearRegisters(r);
@@ -35,7 +22,11 @@ uint32_t FreeXms() {
     ClearRegisters(r);
     r.ax = 0x4310;
     Interrupt(0x2F, r);
-    return XmsFreeKilobytes((uint32_t(r.es) << 16) | r.bx);
+    FarPointer driver = MakeFar(r.es, r.bx);
+    ClearRegisters(r);
+    r.ah = 0x08;  // free extended memory: DX = total free kilobytes
+    FarCall(driver, r);
+    return r.dx;
 }
 
 uint32_t FreeEmsPages() {

@@ -35,8 +35,7 @@ bool PatternIntact() {
 extern "C" char __code_end[];
 
 uint32_t SumOfCode() {
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
+    uint16_t cs = CodeSegment();
     uint32_t sum = 0;
     for (uint16_t i = 0; i < uint16_t(uintptr_t(__code_end)); ++i) sum = sum * 31 + FarReadByte(MakeFar(cs, i));
     return sum;

@@ -10,8 +10,7 @@ extern "C" char SnapshotDosPrevious[];
 extern "C" char ResidentBoundary[];
 
 int main() {
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
+    uint16_t cs = CodeSegment();
     FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotPrevious))), FarReadWord(MakeFar(0, 0x24)));
     FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotPrevious) + 2)), FarReadWord(MakeFar(0, 0x26)));
     FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotDosPrevious))), FarReadWord(MakeFar(0, 0x84)));

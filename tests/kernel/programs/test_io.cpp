@@ -138,8 +138,7 @@ int RunProgram(const char* program, const char* parameters) {
     }
     tail[0] = char(n);
     tail[1 + n] = '\r';
-    uint16_t data;
-    asm volatile("movw %%ds, %0" : "=r"(data));
+    uint16_t data = DataSegment();
     block.Environment = 0;
     block.CommandTail = MakeFar(data, uint16_t(uintptr_t(tail)));
     block.Fcb1 = MakeFar(CurrentPsp(), 0x5C);

@@ -2,7 +2,6 @@
 // directory, and records what the viewer showed (pages taken when it reads F2) and whether screen and cursor came back.
 #include <stdint.h>
 #include "guide/guide_file.h"
-#include "platform/dos/segments.h"
 #include "platform/machine.h"
 #include "runtime/console.h"
 #include "runtime/files.h"
