@@ -15,6 +15,8 @@ FarPointer DosPointer(uint8_t function) {
     return MakeFar(r.es, r.bx);
 }
 
+enum : uint16_t { RemoteEntryPointerOffset = 0x73 };  // in the PSP, where a later copy finds RemoteEntry
+
 FarPointer Routine(void (*routine)()) { return CodeAddress(reinterpret_cast<const void*>(routine)); }
 
 // The environment block is read only while the program starts: resident, it would be conventional memory held for
@@ -35,9 +37,10 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
     KernelCheckVideoMode();
     uint16_t psp = ProgramPsp();
     SetKernelWord(&KernelBlock.OwnPsp, psp);
-    StackPointer stack;
-    asm volatile("movw %%ss, %0\n\tmovw %%sp, %1" : "=r"(stack.Ss), "=r"(stack.Sp));
+    FarPointer stack = CurrentStack();  // the popups run on the program's stack from here down
     CopyToFar(KernelField(&KernelBlock.ProgramStack), &stack, sizeof stack);
+    FarPointer remote = Routine(&RemoteEntry);
+    CopyToFar(MakeFar(psp, RemoteEntryPointerOffset), &remote, 4);
     FarPointer inDos = DosPointer(0x34);
     CopyToFar(KernelField(&KernelBlock.InDosPtr), &inDos, 4);
     FarPointer dta = DosPointer(0x2F);

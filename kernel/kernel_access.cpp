@@ -2,7 +2,10 @@
 #include <stdint.h>
 #include "kernel/kernel_block.h"
 
-FarPointer KernelField(const void* field) { return MakeFar(CodeSegment(), uint16_t(uintptr_t(field))); }
+// KernelBlock starts the code segment on DOS; on the host its fields' offsets are taken from the record itself.
+FarPointer KernelField(const void* field) {
+    return MakeFar(CodeSegment(), uint16_t(uintptr_t(field) - uintptr_t(&KernelBlock)));
+}
 FarPointer CodeAddress(const void* routine) { return MakeFar(CodeSegment(), uint16_t(uintptr_t(routine))); }
 
 uint16_t KernelWord(const void* field) { return FarReadWord(KernelField(field)); }

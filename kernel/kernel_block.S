@@ -1,13 +1,11 @@
-// KernelBlock with its constants (messages, hook table, device name); first in the kernel.
+// KernelBlock with its constants (messages, hook table); first in the kernel.
 #include "kernel/kernel_asm.h"
         .code16
         .section .kernel, "ax", @progbits
 
         .globl KernelBlock
 KernelBlock:
-        .fill KB_XmsMove, 1, 0
-        .asciz "EMMXXXX0"                       /* device name AllocateEms opens, until the first XMS move */
-        .fill KB_Messages - KB_XmsMove - 9, 1, 0
+        .fill KB_Messages, 1, 0
         .globl SwapInMessage, SwapOutMessage, SwapFailureMessage
 SwapInMessage:
         .ascii "Swapping in..."

@@ -4,13 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include "kernel/kernel_layout.h"
-#include "platform/dos/segments.h"
 #include "platform/machine.h"
-
-struct StackPointer {
-    uint16_t Sp;
-    uint16_t Ss;
-};
 
 struct XmsMoveRecord {
     uint32_t Length;
@@ -34,8 +28,8 @@ struct KernelBlockRecord {
     uint16_t Flags;
     uint8_t DiskBusy;
     uint8_t Countdown;
-    StackPointer ProgramStack;
-    StackPointer InterruptedStack;
+    FarPointer ProgramStack;      // SP, then SS, as lss loads them
+    FarPointer InterruptedStack;
     FarPointer InDosPtr;
     FarPointer InterruptedDta;
     FarPointer OwnDta;
@@ -79,7 +73,8 @@ static_assert(offsetof(KernelBlockRecord, HookTable) == KB_HookTable, "kernel la
 static_assert(offsetof(KernelBlockRecord, TerminateAddress) == KB_TerminateAddress, "kernel layout");
 static_assert(sizeof(KernelBlockRecord) == KB_Size, "kernel layout");
 
-// Defined in the kernel's assembly; its address is its offset in the code segment.
+// Defined in the kernel's assembly, where its address is its offset in the code segment (0); the host build has a
+// record of its own, whose image lies at the start of the simulated program's code segment.
 extern "C" KernelBlockRecord KernelBlock;
 
 // The far address of a field of KernelBlock, e.g. KernelField(&KernelBlock.Flags).
@@ -113,7 +108,6 @@ void IgnoreBreak();
 void RemoteEntry();
 void PopupCriticalError();
 void PopupThunk();
-// Far calls from C++: XMS driver (AX, DX in; DX:AX out) and a resident copy's RemoteEntry (code in; DX:AX out).
-__attribute__((regparm(0))) uint32_t CallXms(uint32_t entry, uint32_t ax, uint32_t dx);
+// Far call from C++ of a resident copy's RemoteEntry (code in; DX:AX out).
 __attribute__((regparm(0))) uint32_t CallRemoteEntry(uint32_t entry, uint32_t code);
 }

@@ -1,5 +1,5 @@
 // Far entries and far calls of the non-resident program around the kernel: the popup procedure, the popup's
-// critical-error handler, the pop-down from any depth, and far calls to the XMS driver and to a resident copy.
+// critical-error handler, the pop-down from any depth, and the far call to a resident copy.
 #include "kernel/kernel_asm.h"
         .code16
         .text
@@ -54,30 +54,6 @@ PopupCriticalError:
         popl %eax
         movb $0, %al
         iret
-
-/* CallXms (C++ call): far call of the XMS driver at `entry` with AX and DX; returns DX:AX. */
-        .globl CallXms
-CallXms:
-        pushl %ebp
-        pushl %ebx
-        pushl %esi
-        pushl %edi
-        pushw %ds
-        pushw %es
-        movl %esp, %ebp
-        movw 28(%ebp), %ax
-        movw 32(%ebp), %dx
-        lcall *24(%ebp)
-        popw %es
-        popw %ds
-        shll $16, %edx
-        movw %ax, %dx
-        movl %edx, %eax
-        popl %edi
-        popl %esi
-        popl %ebx
-        popl %ebp
-        retl
 
 /* CallRemoteEntry (C++ call): far call of a resident copy's RemoteEntry at `entry` with the code pushed as its
    one word argument; returns DX:AX. */

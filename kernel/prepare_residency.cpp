@@ -1,8 +1,8 @@
 // Getting ready to go resident: the resident-copy test, the swap length, the parameters, the swap medium.
 #include "kernel/kernel_block.h"
 #include "kernel/resident_params.h"
+#include "platform/runtime_platform.h"
 #include "runtime/files.h"
-#include "runtime/heap.h"
 #include "runtime/program.h"
 #include "kernel/resident_search.h"
 
@@ -10,13 +10,11 @@ ResidentParamsRecord ResidentParams;
 
 namespace {
 
-enum : uint16_t { ResidentMarkerOffset = 0x5C, SignatureOffset = 0x5E, RemoteEntryPointerOffset = 0x73 };
+enum : uint16_t { ResidentMarkerOffset = 0x5C, SignatureOffset = 0x5E };
 
 void WriteKernel(const void* field, const void* source, uint16_t bytes) {
     CopyToFar(KernelField(field), source, bytes);
 }
-
-FarPointer HeapTopPointer() { return MakeFar(DataSegment(), uint16_t(uintptr_t(HeapTop()))); }
 
 }  // namespace
 
@@ -30,9 +28,6 @@ void PassParameters(const ResidentParamsRecord& params) {
     uint16_t psp = ProgramPsp();
     FarWriteWord(MakeFar(psp, ResidentMarkerOffset), ResidentMarker);
     CopyToFar(MakeFar(psp, SignatureOffset), &params.Signature, uint16_t(params.Signature.length + 1));
-    FarPointer remote = CodeAddress(reinterpret_cast<const void*>(&RemoteEntry));
-    FarWriteWord(MakeFar(psp, RemoteEntryPointerOffset), remote.Offset);
-    FarWriteWord(MakeFar(psp, RemoteEntryPointerOffset + 2), remote.Segment);
 
     char name[80];
     TextToAsciiz(params.SwapFileName, name);
@@ -56,18 +51,17 @@ bool AllocateXms() {
     Interrupt(0x2F, r);
     FarPointer entry = MakeFar(r.es, r.bx);
     WriteKernel(&KernelBlock.XmsEntry, &entry, 4);
-    uint32_t kilobytes = ((uint32_t(ResidentParams.SwapLength) + 1023) / 1024) * 2;
-    uint32_t result = CallXms((uint32_t(entry.Segment) << 16) | entry.Offset, 0x0900, uint16_t(kilobytes));
-    if ((result & 0xFFFF) != 1) return false;
-    SetKernelWord(&KernelBlock.MemHandle, uint16_t(result >> 16));
+    r.ah = 0x09;  // allocate: DX kilobytes, both images
+    r.dx = uint16_t(((uint32_t(ResidentParams.SwapLength) + 1023) / 1024) * 2);
+    FarCall(entry, r);
+    if (r.ax != 1) return false;
+    SetKernelWord(&KernelBlock.MemHandle, r.dx);
     SetKernelFlag(F_SwapToXms);
     return true;
 }
 
 bool AllocateEms() {
-    // The device name is kept in the XMS move descriptor until the first XMS move.
-    char device[9];
-    CopyFromFar(device, KernelField(&KernelBlock.XmsMove), sizeof device);
+    uint32_t device[3] = {0x584D4D45, 0x30585858, 0};  // "EMMXXXX0", built in place rather than kept as data
     Registers r;
     ClearRegisters(r);
     r.ax = 0x3D02;
@@ -122,7 +116,7 @@ uint8_t PrepareResidency() {
     uint16_t psp;
     if (FindResident(ResidentParams.Signature, psp)) return AlreadyResident;
     ExpandPath(ResidentParams.SwapFileName);
-    int32_t length = ByteDistance(ResidentParams.SwapStart, HeapTopPointer());
+    int32_t length = ByteDistance(ResidentParams.SwapStart, PlatformHeapEnd());
     if (length & 1) ++length;
     ResidentParams.SwapLength = length;
     PassParameters(ResidentParams);
