@@ -1,61 +1,40 @@
 #!/usr/bin/env python3
 """quorva-term in a real terminal (tmux): the manual guide with a word at the prompt, driven by keys as a user types
 them, checked on the terminal's screen."""
-import argparse
 import os
 import shutil
-import subprocess
-import sys
 import tempfile
 import time
+
+from tmux_harness import Server, finish, parse_arguments, test_environment, wait_until
+from tmux_harness import check as harness_check
 
 SELECTED = "\x1b[30m\x1b[46m"  # black on cyan: the colour scheme's highlight as tmux reports it
 
 
-class Terminal:
-    def __init__(self, name, command, width=90, height=30):
-        self.name = name
-        subprocess.run(["tmux", "kill-session", "-t", name], stderr=subprocess.DEVNULL)
-        subprocess.run(["tmux", "new-session", "-d", "-s", name, "-x", str(width), "-y", str(height),
-                        "env TERM=xterm-256color " + command + "; echo EXITED $?; sleep 30"], check=True)
+class Terminal(Server):
+    """The program in a pane of a tmux server of its own."""
 
-    def screen(self, escapes=False):
-        args = ["tmux", "capture-pane", "-p", "-t", self.name] + (["-e"] if escapes else [])
-        return subprocess.run(args, capture_output=True, text=True, check=True).stdout
-
-    def keys(self, *keys):
-        for key in keys:
-            subprocess.run(["tmux", "send-keys", "-t", self.name, key], check=True)
-            time.sleep(0.05)
+    def __init__(self, command, environment, width=90, height=30):
+        super().__init__("term", "/dev/null", environment)
+        self.start(width, height, "env TERM=xterm-256color " + command + "; echo EXITED $?; sleep 30")
 
     def wait_for(self, text, seconds=5.0, escapes=False):
-        deadline = time.time() + seconds
-        while time.time() < deadline:
-            if text in self.screen(escapes):
-                return True
-            time.sleep(0.05)
-        return False
+        return wait_until(lambda: text in self.screen(escapes), seconds)
 
     def close(self):
-        subprocess.run(["tmux", "kill-session", "-t", self.name], stderr=subprocess.DEVNULL)
+        self.stop()
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--term", required=True)
-    parser.add_argument("--guide", required=True)
-    args = parser.parse_args()
+    args = parse_arguments()
     folder = tempfile.mkdtemp(prefix="quorva-term-test-")
     shutil.copy(args.guide, os.path.join(folder, "QUORVA.NG"))
-    failures = []
 
     def check(condition, what):
-        if not condition:
-            failures.append(what)
-            print("FAILED: " + what)
-            print(term.screen())
+        harness_check(condition, what, term.screen())
 
-    term = Terminal("qterm%d" % os.getpid(), "QUORVA_GUIDES=%s %s %s/QUORVA.NG esc" % (folder, args.term, folder))
+    term = Terminal("%s %s/QUORVA.NG esc" % (args.term, folder), test_environment(folder, folder))
     try:
         check(term.wait_for("Expand  Search...  Options  Keys  Settings  Start"), "the viewer pops up")
         rows = term.screen().splitlines()
@@ -106,9 +85,7 @@ def main():
     finally:
         term.close()
         shutil.rmtree(folder, ignore_errors=True)
-    if failures:
-        sys.exit(1)
-    print("all checks passed")
+    finish()
 
 
 if __name__ == "__main__":
