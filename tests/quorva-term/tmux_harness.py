@@ -49,6 +49,7 @@ class Server:
 
     def start(self, width, height, command):
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), command)
+        self.socket_path = self.tmux("display-message", "-p", "#{socket_path}").stdout.strip()
 
     def screen(self, escapes=False):
         return self.tmux("capture-pane", "-p", "-t", "%0", *(["-e"] if escapes else [])).stdout
@@ -66,6 +67,11 @@ class Server:
 
     def stop(self):
         self.tmux("kill-server", check=False)
+        if getattr(self, "socket_path", ""):  # tmux leaves its socket behind
+            try:
+                os.remove(self.socket_path)
+            except FileNotFoundError:
+                pass
 
 
 def parse_arguments():
