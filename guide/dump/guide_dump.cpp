@@ -10,6 +10,7 @@
 #include "guide/guide_file.h"
 #include "guide/guide_menu.h"
 #include "guide/dump/json_text.h"
+#include "guide/dump/long_lines.h"
 
 namespace {
 
@@ -31,28 +32,16 @@ void AppendTexts(std::string& out, uint32_t first, uint32_t last, TextRef (*text
     out += ']';
 }
 
-// The long entry's lines that start inside the file: those behind it only read as empty, and a hostile count of
-// them must not blow the dump up.
-uint16_t LongLinesInFile() {
-    SeekTo(LongEntry.linesStart);
-    uint16_t count = 0;
-    while (count < LongEntry.lineCount && GuideFile.position >= 0 && GuideFile.position < GuideFile.fileSize) {
-        ReadTextInto(nullptr, 0);
-        ++count;
-    }
-    return count;
-}
-
 // A long entry's first 512 lines under "lines", as a short entry holds them; lines 513 and on under "moreLines",
 // present only when the entry has them.
 void AppendLongLines(std::string& out) {
     auto text = [](uint16_t i) { return LongLineText(LongEntry, i); };
-    uint16_t count = LongEntry.lineCount;
+    uint16_t count = DumpedLongLines();
     out += ", \"lines\": ";
     AppendTexts(out, 1, count < EntryLineLimit ? count : uint16_t(EntryLineLimit), text);
-    if (count <= EntryLineLimit) return;
+    if (LongEntry.lineCount <= EntryLineLimit) return;
     out += ", \"moreLines\": ";
-    AppendTexts(out, EntryLineLimit + 1, LongLinesInFile(), text);
+    AppendTexts(out, EntryLineLimit + 1, count, text);
 }
 
 // Reads the entry at `position`, appends its JSON object and queues the positions it links to.

@@ -14,6 +14,7 @@
 #include "guide/guide_file.h"
 #include "guide/guide_menu.h"
 #include "guide/dump/html_text.h"
+#include "guide/dump/long_lines.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ private:
             int32_t previous = PreviousEntry(LongEntry), next = NextEntry(LongEntry);
             page = PageStart(title_ + ": " + HtmlOf(LineText(LongLineText(LongEntry, 1)))) +
                    Navigation(LongEntry.parentPosition, &previous, &next) + "<pre class=\"entry long\">";
-            for (uint16_t i = 1; i <= LongEntry.lineCount; ++i)
+            for (uint16_t i = 1, count = DumpedLongLines(); i <= count; ++i)
                 page += "<span class=\"line\">" + LineHtml(LongLineText(LongEntry, i)) + "</span>\n";
             page += "</pre>\n";
             if (LongEntry.seeAlsoCount > 0) page += "<nav class=\"see-also\">See also:\n";

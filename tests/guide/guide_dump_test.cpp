@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "guide/dump/guide_dump.h"
+#include "guide/dump/guide_site.h"
 #include "runtime/heap.h"
 #include "tests/guide/guide_fixture.h"
 
@@ -138,6 +139,31 @@ TEST_F(DumpTest, LinesPast512AreListedUnderMoreLines) {
     ASSERT_TRUE(DumpGuide("C:\\GUIDE.NG", json));
     EXPECT_NE(json.find("\"lines\": [\"L1\", \"L2\", \"\", \"\""), std::string::npos);
     EXPECT_NE(json.find("\"moreLines\": [], \"seeAlso\": []"), std::string::npos);
+}
+
+TEST_F(DumpTest, WebPagesShowEveryLineThatStartsInTheFile) {
+    struct Case { int lines; uint16_t patchedCount; size_t shown; } cases[] = {
+        {600, 0, 600},      // every line of a long entry past 512
+        {2, 60000, 512},    // a hostile count: the first 512 as read, none of the rest past the end of the file
+    };
+    for (const Case& c : cases) {
+        std::string source = "title T\nlong l\n";
+        for (int i = 1; i <= c.lines; ++i) source += "line L" + std::to_string(i) + "\n";
+        BuiltGuide g = Build(source);
+        if (c.patchedCount != 0) PatchWord(g.bytes, 378 + 4, c.patchedCount);
+        Put("GUIDE.NG", g.bytes);
+        std::string error;
+        ASSERT_TRUE(WriteGuideSite("C:\\GUIDE.NG", folder_ + "/site", error)) << error;
+        std::stringstream page;
+        page << std::ifstream(folder_ + "/site/entry378.html").rdbuf();
+        std::string html = page.str();
+        size_t shown = 0;
+        for (size_t at = html.find("<span class=\"line\">"); at != std::string::npos; at = html.find("<span class=\"line\">", at + 1))
+            ++shown;
+        EXPECT_EQ(shown, c.shown) << c.lines << " lines";
+        EXPECT_NE(html.find(">L" + std::to_string(c.lines) + "<"), std::string::npos);
+        EXPECT_EQ(FreeHeapBytes(), HeapSize);
+    }
 }
 
 TEST_F(DumpTest, EmptyGuide) {
