@@ -1,6 +1,7 @@
 /* Small-model DOS program: code at CS:0 (kernel region, ResidentBoundary, the rest of the code), then one segment
    DS = SS holding the data, bss, stack and heap. Kernel objects (*.kernel.o) and sections named .kernel* come first,
-   so that they stay resident when everything from ResidentBoundary on is swapped out. */
+   so that they stay resident when everything from ResidentBoundary on is swapped out. The start-up code and its
+   message (.text.start.*) follow the boundary, within reach of the 16-bit offsets of the processor check. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -14,7 +15,7 @@ SECTIONS
         . = ALIGN(16);
         ResidentBoundary = .;
         KEEP(*(.boundary))
-        *(.text.start)
+        *(.text.start .text.start.*)
         *(.text .text.*)
         . = ALIGN(16);
         __code_end = .;

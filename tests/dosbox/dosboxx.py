@@ -50,7 +50,9 @@ class DosBoxX(dosbox.Emulator):
     def config(self, commands):
         """The configuration; CLS (which crashes this emulator about once in 40) becomes CLRSCR.EXE."""
         commands = ["CLRSCR.EXE" if command.strip().lower() == "cls" else command for command in ["cls"] + commands]
-        lines = self.config_lines() + ["cputype=%s" % self.cputype, "[autoexec]", "@echo off", "mount c .", "c:"]
+        lines = self.config_lines()
+        lines.insert(lines.index("[cpu]") + 1, "cputype=%s" % self.cputype)
+        lines += ["[autoexec]", "@echo off", "mount c .", "c:"]
         return "\n".join(lines + commands + ["echo " + END_MARK, ""])
 
     def start(self, commands, keyboard=True):
