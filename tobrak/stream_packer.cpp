@@ -125,7 +125,8 @@ class ChunkedPack {
   Chunk& Slot(uint32_t k) { return slots_[k % slots_.size()]; }
   uint32_t StartOf(uint32_t k) const { return uint32_t(uint64_t(k) * chunkSize_); }
 
-  // Reads chunk k and parses it from position from (at least its start).
+  // Reads chunk k and parses it from position from (at least its start); times the parse alone, because
+  // reading into buffers not yet touched is slow for the first chunks whatever their data.
   void Load(Chunk& chunk, uint32_t k, uint32_t from) {
     uint32_t start = StartOf(k);
     uint32_t stop = uint32_t(std::min<uint64_t>(n_, uint64_t(start) + chunkSize_));
@@ -136,7 +137,10 @@ class ChunkedPack {
     chunk.stop = stop - chunk.base;
     chunk.from = std::max(from, start) - chunk.base;
     ItemCursor items{chunk.codes.get(), chunk.bytes.get()};
+    auto parseStart = std::chrono::steady_clock::now();
     chunk.end = parse_(chunk.in, chunk.length, chunk.from, chunk.stop, &items);
+    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - parseStart;
+    chunk.quick = seconds.count() * quickParse_ < double(chunk.stop - chunk.from);
     chunk.count = size_t(items.codes - chunk.codes.get());
     chunk.bits = FlagBits(chunk.codes.get(), chunk.count);
   }
@@ -314,13 +318,9 @@ class ChunkedPack {
     Chunk& chunk = Slot(k);
     try {
       switch (task) {
-        case Task::kParse: {
-          auto start = std::chrono::steady_clock::now();
+        case Task::kParse:
           Load(chunk, k, chunk.parseFrom);
-          std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-          chunk.quick = seconds.count() * quickParse_ < double(chunk.stop - chunk.from);
           break;
-        }
         case Task::kRepair:
           if (chunk.in == nullptr) return Outcome::kFailed;
           Repair(chunk);

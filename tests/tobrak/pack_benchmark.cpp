@@ -123,8 +123,9 @@ struct Commands {
   fs::path dir;
   bool haveLz4;
 
+  // Adds to an empty archive: creating one first would add the flushes of its own replacement.
   tobrak_test::ProcessRun Tobrak(const fs::path& file) const {
-    fs::remove(dir / "bench.res");
+    WriteBytes(dir / "bench.res", {'R', 'E', 'S', '0', 12, 0, 0, 0, 0, 0, 0, 0});
     return tobrak_test::RunProcess({TOBRAK_BINARY, "-PAK", (dir / "bench.res").string(), "entry", file.string()});
   }
   tobrak_test::ProcessRun Lz4(const fs::path& file) const {
@@ -134,7 +135,7 @@ struct Commands {
 
 // tobrak -PAK against lz4 -1, whole processes on files; false if tobrak fails or its block is not PackBlock's.
 bool CompareProcesses(const std::vector<Input>& inputs, const Commands& commands, int runs) {
-  std::printf("\nWhole processes on the same files, %d alternating runs each: tobrak -PAK into a new archive "
+  std::printf("\nWhole processes on the same files, %d alternating runs each: tobrak -PAK into an empty archive "
               "(flushed to disk), lz4 -1%s\n",
               runs, commands.haveLz4 ? "" : " (lz4 is not installed: scripts/install-deps installs it)");
   std::printf("%-15s %24s %22s %22s %8s %8s\n", "input", "tobrak -PAK", "lz4 -1", "ratio", "tobrak", "lz4");
