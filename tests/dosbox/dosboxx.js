@@ -33,15 +33,26 @@ function hostStats(folder, prefix = "", stats = new Map()) {
     if (entry.isDirectory()) {
       hostStats(full, prefix + entry.name + "/", stats);
     } else {
-      stats.set(prefix + entry.name, stamp(full));
+      const fileStamp = stamp(full);
+      if (fileStamp !== undefined) stats.set(prefix + entry.name, fileStamp);
     }
   }
   return stats;
 }
 
+// A host file's "modification time:size", or undefined when the test has just deleted it.
 function stamp(file) {
-  const stat = fs.statSync(file, {bigint: true});
-  return stat.mtimeNs + ":" + stat.size;
+  const stat = fs.statSync(file, {bigint: true, throwIfNoEntry: false});
+  return stat && stat.mtimeNs + ":" + stat.size;
+}
+
+function readIfThere(file) {
+  try {
+    return fs.readFileSync(file);
+  } catch (error) {
+    if (error.code === "ENOENT") return undefined;
+    throw error;
+  }
 }
 
 function same(a, b) {
@@ -119,11 +130,11 @@ class Mirror {
   // Copies the host's file (or its absence) to the guest; returns the data copied.
   toGuest(name, hostStamp) {
     const file = this.guestRoot + "/" + name;
-    if (hostStamp === undefined) {
-      this.FS.unlink(file);
+    const data = hostStamp === undefined ? undefined : readIfThere(path.join(hostRoot, name));
+    if (data === undefined) {
+      if (this.FS.analyzePath(file).exists) this.FS.unlink(file);
       return undefined;
     }
-    const data = fs.readFileSync(path.join(hostRoot, name));
     this.FS.mkdirTree(path.posix.dirname(file));
     this.FS.writeFile(file, data);
     return data;
