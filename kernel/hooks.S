@@ -149,9 +149,6 @@ AbsDone:
         popf
         leaw 2(%esp), %sp               /* drop the handler's flags word; lea leaves the flags alone */
         sti
+        .globl FarReturn
+FarReturn:                              /* also where KernelCanRemove lets CanRemove's near return land */
         lret
-
-/* IgnoreBreak (INT 1Bh and 23h during a popup): does nothing. */
-        .globl IgnoreBreak
-IgnoreBreak:
-        iret

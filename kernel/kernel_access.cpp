@@ -1,10 +1,16 @@
-// Far access to the kernel block in the code segment.
+// Far access to the kernel block and the kernel's routines, wherever the kernel lives.
 #include <stdint.h>
 #include "kernel/kernel_block.h"
 
-// KernelBlock starts the code segment on DOS; on the host its fields' offsets are taken from the record itself.
+uint16_t KernelSegment = CodeSegment();
+
+// KernelBlock starts the kernel's segment on DOS; on the host its fields' offsets are taken from the record itself.
 FarPointer KernelField(const void* field) {
-    return MakeFar(CodeSegment(), uint16_t(uintptr_t(field) - uintptr_t(&KernelBlock)));
+    return MakeFar(KernelSegment, uint16_t(uintptr_t(field) - uintptr_t(&KernelBlock)));
+}
+
+FarPointer KernelRoutine(void (*routine)()) {
+    return MakeFar(KernelSegment, uint16_t(reinterpret_cast<uintptr_t>(routine)));
 }
 FarPointer CodeAddress(const void* routine) { return MakeFar(CodeSegment(), uint16_t(uintptr_t(routine))); }
 

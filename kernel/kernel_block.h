@@ -77,8 +77,11 @@ static_assert(sizeof(KernelBlockRecord) == KB_Size, "kernel layout");
 // record of its own, whose image lies at the start of the simulated program's code segment.
 extern "C" KernelBlockRecord KernelBlock;
 
-// The far address of a field of KernelBlock, e.g. KernelField(&KernelBlock.Flags).
+// The segment the kernel runs in: the code segment, or the upper memory block GoResident moved it to.
+extern "C" uint16_t KernelSegment;
+// The far address of a field of KernelBlock, e.g. KernelField(&KernelBlock.Flags), and of a kernel routine.
 FarPointer KernelField(const void* field);
+FarPointer KernelRoutine(void (*routine)());
 // The far address of a routine of this program.
 FarPointer CodeAddress(const void* routine);
 

@@ -1,4 +1,5 @@
-// The C++ side's calls into the kernel, above the resident boundary: they run only while the program is in memory.
+// The C++ side's calls into the kernel, above the resident boundary: they run only while the program is in memory
+// (at start-up, or during a popup, when the kernel may live in another segment).
 #include "kernel/kernel_asm.h"
         .code16
         .text
@@ -12,11 +13,17 @@ KernelCheckVideoMode:
         call CheckVideoMode
         retl
 
-/* KernelCanRemove (C++ call): CanRemove, its result zero-extended to EAX. */
+/* KernelCanRemove (C++ call): CanRemove in the kernel's segment (KernelSegment), its result zero-extended to EAX.
+   CanRemove returns near: onto FarReturn, the kernel's far return, which comes back here. */
         .globl KernelCanRemove
 KernelCanRemove:
-        call CanRemove
-        movzwl %ax, %eax
+        pushw %cs
+        pushw $1f
+        pushw $FarReturn
+        pushw KernelSegment
+        pushw $CanRemove
+        lret
+1:      movzwl %ax, %eax
         retl
 
 /* KernelFirstImage (C++ call). The first image after the medium flags are set: nothing, XMS or EMS slot 0, or a

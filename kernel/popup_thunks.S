@@ -14,14 +14,21 @@ PopupThunk:
         lret
 
 /* KernelPopDownNow (C++ call, never returns). Puts the interrupted system's vectors back and continues with the
-   pop-down, abandoning the program's stack at its current depth. */
+   pop-down in the kernel's segment (KernelSegment), abandoning the program's stack at its current depth. */
         .globl KernelPopDownNow
 KernelPopDownNow:
         movw %ss, %ax
         movw %ax, %ds
         movw %ax, %es
         calll SwapRuntimeVectors
-        jmp PopDown
+        pushw KernelSegment
+        pushw $PopDown
+        lret                            /* to PopDown, wherever the kernel lives */
+
+/* IgnoreBreak (INT 1Bh and 23h during a popup, when this code is in memory): does nothing. */
+        .globl IgnoreBreak
+IgnoreBreak:
+        iret
 
 /* PopupCriticalError (INT 24h during a popup). In: DI = DOS critical-error code. Sets the run time's I/O result to
    150 + (DI and 1Fh) and answers ignore: AL = 0, every other register unchanged. Runs on DOS's stack, so only a
@@ -36,7 +43,8 @@ PopupCriticalError:
         pushw %es
         pushl %esp
         movzwl %sp, %esp
-        movw K(ProgramStack + 2), %ax
+        movw %cs, %ax
+        addw $__code_paragraphs, %ax    /* the data segment follows the code */
         movw %ax, %ds
         movw %ax, %es
         movw %di, %ax

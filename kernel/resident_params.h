@@ -16,6 +16,7 @@ struct ResidentParamsRecord {
     FarPointer SwapStart;
     FarPointer PopupProc;
     int32_t SwapLength;
+    uint8_t KeepLow;  // 1: stay in conventional memory even where an upper memory block would hold the resident part
 } __attribute__((packed));
 extern ResidentParamsRecord ResidentParams;
 

@@ -1,4 +1,4 @@
-// Walking the DOS memory control block chain for a PSP with our marker and signature.
+// Walking the DOS memory control block chain, upper memory included, for a PSP with our marker and signature.
 #include "kernel/resident_search.h"
 #include "platform/machine.h"
 #include "runtime/program.h"
@@ -16,9 +16,7 @@ bool CarriesSignature(uint16_t psp, TextRef signature) {
     return true;
 }
 
-}  // namespace
-
-bool FindResident(TextRef signature, uint16_t& psp) {
+bool SearchChain(TextRef signature, uint16_t& psp) {
     Registers r;
     ClearRegisters(r);
     r.ah = 0x52;
@@ -36,4 +34,34 @@ bool FindResident(TextRef signature, uint16_t& psp) {
         }
         block = next;
     }
+}
+
+// DOS's upper memory link state (INT 21h AX=5802h/5803h); false where DOS has no upper memory.
+bool UpperMemoryLinked(uint8_t& linked) {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x5802;
+    Interrupt(0x21, r);
+    linked = r.al;
+    return !(r.flags & CarryFlag);
+}
+
+void LinkUpperMemory(uint8_t linked) {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x5803;
+    r.bx = linked;
+    Interrupt(0x21, r);
+}
+
+}  // namespace
+
+// The chain runs on into upper memory, where a copy may live, while the upper blocks are linked for the search.
+bool FindResident(TextRef signature, uint16_t& psp) {
+    uint8_t linked = 0;
+    bool upper = UpperMemoryLinked(linked);
+    if (upper) LinkUpperMemory(1);
+    bool found = SearchChain(signature, psp);
+    if (upper) LinkUpperMemory(linked);
+    return found;
 }

@@ -30,6 +30,7 @@ void ParseCommandLine() {
     CommandChoice choice = InterpretParameters(ProgramLandmarks(), tail, length);
     SwapStart = choice.SwapStart;
     SwapPath = choice.SwapPath;
+    KeepLow = choice.KeepLow;
     if (choice.Action == CommandAction::ShowUsage) {
         WriteLine("");
         for (const char* line : UsageLines) WriteLine(line);

@@ -1,9 +1,10 @@
-// Interpreting the options (/?, /H, /1, /2, /3, /Mxx, /D, /U) and choosing the start of the swapped memory.
+// Interpreting the options (/?, /H, /1, /2, /3, /Mxx, /D, /L, /U) and choosing the start of the swapped memory.
 #include "startup/command_line.h"
 #include "kernel/resident_params.h"
 
 TextOf<SwapPathLength> SwapPath;
 FarPointer SwapStart;
+bool KeepLow;
 
 namespace {
 
@@ -47,6 +48,7 @@ CommandChoice InterpretParameters(const MemoryLandmarks& landmarks, const char* 
     choice.Action = CommandAction::Install;
     choice.SwapStart = SwapStartFor(landmarks, 0);
     choice.SwapPath.length = 0;
+    choice.KeepLow = false;
     uint8_t i = 0;
     for (;;) {
         while (i < length && (parameters[i] == ' ' || parameters[i] == '\t')) ++i;
@@ -66,6 +68,7 @@ CommandChoice InterpretParameters(const MemoryLandmarks& landmarks, const char* 
         if (Equals(parameter, "/1")) choice.SwapStart = landmarks.ResidentBoundary;
         if (Equals(parameter, "/2")) choice.SwapStart = landmarks.HeapBase;
         if (Equals(parameter, "/3")) choice.SwapStart = landmarks.HeapTop;
+        if (Equals(parameter, "/L")) choice.KeepLow = true;
         if (parameter.length >= 2 && parameter.chars[0] == '/' && parameter.chars[1] == 'M') {
             uint8_t digits = parameter.length - 2 > 2 ? 2 : uint8_t(parameter.length - 2);
             int16_t kilobytes;

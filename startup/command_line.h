@@ -1,4 +1,5 @@
-// The command line of the program: where the swapped part of its memory begins, the swap directory, /? and /U.
+// The command line of the program: where the swapped part of its memory begins, the swap directory, whether the
+// resident part may go to upper memory, /? and /U.
 #pragma once
 #include <stdint.h>
 #include "platform/machine.h"
@@ -7,6 +8,7 @@
 enum : uint8_t { SwapPathLength = 79 };
 extern TextOf<SwapPathLength> SwapPath;
 extern FarPointer SwapStart;
+extern bool KeepLow;  // "/L": the resident part stays in conventional memory, never in an upper memory block
 
 // The memory landmarks the options choose from, in ascending order.
 struct MemoryLandmarks {
@@ -26,6 +28,7 @@ struct CommandChoice {
     CommandAction Action;
     FarPointer SwapStart;
     TextOf<SwapPathLength> SwapPath;
+    bool KeepLow;
 };
 // Applies the parameters in order; stops at /?, /H or /U. `parameters` holds them separated by spaces or tabs.
 CommandChoice InterpretParameters(const MemoryLandmarks& landmarks, const char* parameters, uint8_t length);

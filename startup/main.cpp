@@ -45,6 +45,7 @@ int main() {
     for (const char* c = "$QUORVA$.SWP"; *c; ++c) name[length++] = *c;
     AssignText(p.SwapFileName, name, length);
     p.SwapStart = SwapStart;
+    p.KeepLow = KeepLow ? 1 : 0;
     p.PopupProc = CodeAddress(reinterpret_cast<const void*>(&PopupThunk));
 
     ReportInstallResult(PrepareResidency());

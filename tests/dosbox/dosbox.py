@@ -61,9 +61,10 @@ class Emulator:
     name = "the emulator"
 
     def __init__(self, programs, cycles="fixed 20000", memsize=16, xms=True, ems=True, timeout=60,
-                 machine="svga_s3"):
+                 machine="svga_s3", umb=False):
         self.programs = programs
         self.cycles, self.memsize, self.xms, self.ems, self.timeout = cycles, memsize, xms, ems, timeout
+        self.umb = umb  # upper memory blocks for DOS (both emulators offer them by default; the tests opt in)
         self.machine = machine  # the video hardware: svga_s3 (VGA), ega, cga, hercules ...
         # root/C is drive C:; root/home is the emulator's home, so that no user configuration or key mapping of the
         # machine applies and parallel first runs do not share the configuration file DOSBox makes there.
@@ -105,7 +106,7 @@ class Emulator:
             "[mixer]", "nosound=true",
             "[speaker]", "pcspeaker=false",
             "[dos]", "xms=%s" % ("true" if self.xms else "false"), "ems=%s" % ("true" if self.ems else "false"),
-            "umb=false",
+            "umb=%s" % ("true" if self.umb else "false"),
         ]
 
     def run(self, commands):

@@ -1,6 +1,7 @@
-"""Going resident and "/U" on every swap medium: messages, exit codes, a second start refused, the resident memory
-(PSP and kernel; the environment is given back), the swap medium taken and given back, free memory as before,
-reinstall. Prints the resident memory, the drop of the largest free block and the swap figures of each medium."""
+"""Going resident and "/U" on every swap medium, with and without upper memory and with /L: messages, exit codes, a
+second start refused, the resident memory (PSP and kernel, in an upper memory block where one holds them; the
+environment is given back), the swap medium taken and given back, free memory in both areas as before, reinstall.
+Prints the resident memory, where it lives, the drop of the largest free block there and the swap figures."""
 import math
 import os
 import unittest
@@ -13,15 +14,17 @@ REMOVED = "Quorva v3.01: Succesfully removed from memory"
 NOT_REMOVED = "Quorva v3.01: Couldn't remove from memory"
 NO_SPACE = "Not enough disk space"
 
-# (medium, DOSBox XMS, DOSBox EMS, options)
+# (medium, XMS, EMS, options, upper memory); DOSBox offers upper memory only together with XMS
 MEDIA = [
-    ("XMS", True, True, ""),
-    ("EMS", False, True, ""),
-    ("disk", False, False, ""),
-    ("disk, /D", False, False, "/DC:\\SWAP"),
-    ("nothing (/3)", True, True, "/3"),
-    ("XMS, /M20", True, True, "/M20"),
-    ("XMS, heap (/2)", True, True, "/2"),
+    ("XMS", True, True, "", True),
+    ("XMS, no UMB", True, True, "", False),
+    ("XMS, /L", True, True, "/L", True),
+    ("EMS", False, True, "", True),
+    ("disk", False, False, "", True),
+    ("disk, /D", False, False, "/DC:\\SWAP", True),
+    ("nothing (/3)", True, True, "/3", True),
+    ("XMS, /M20", True, True, "/M20", True),
+    ("XMS, heap (/2)", True, True, "/2", True),
 ]
 
 
@@ -30,8 +33,8 @@ def screen_has(machine, name, text):
 
 
 class InstallTest(unittest.TestCase):
-    def run_medium(self, xms, ems, options):
-        with resident.Machine(xms=xms, ems=ems) as machine:
+    def run_medium(self, xms, ems, options, umb):
+        with resident.Machine(xms=xms, ems=ems, umb=umb) as machine:
             machine.prepare(guide=False)
             folder = "C:\\SWAP\\" if options.startswith("/D") else ""
             # Started straight from the shell first: the drop of the largest free block, everything left behind.
@@ -58,24 +61,26 @@ class InstallTest(unittest.TestCase):
 
     def test_every_medium(self):
         results, drops = {}, {}
-        for medium, xms, ems, options in MEDIA:
+        for medium, xms, ems, options, umb in MEDIA:
             with self.subTest(medium=medium):
-                m = self.run_medium(xms, ems, options)
+                m = self.run_medium(xms, ems, options, umb)
                 before, installed, removed = m["M0"], m["M1"], m["M2"]
                 self.assertEqual(installed["copies"], 1)
                 self.assertEqual(removed["copies"], 0)
                 self.assertEqual(removed["largest"], before["largest"], "free memory back after /U")
+                self.assertEqual(removed["upperlargest"], before["upperlargest"], "upper memory back after /U")
                 self.assertEqual((removed["xms"], removed["ems"], removed["swapfile"]),
                                  (before["xms"], before["ems"], -1), "swap medium released")
                 self.assertEqual(m["M3"]["copies"], 1, "installs again after /U")
                 self.assertEqual(m["M4"]["copies"], 0)
                 held = (before["xms"] - installed["xms"], before["ems"] - installed["ems"], installed["swapfile"])
                 results[medium] = (options, installed, held)
-                drops[medium] = m["D0"]["largest"] - m["D1"]["largest"]
+                drops[medium] = (m["D0"]["largest"] - m["D1"]["largest"],
+                                 m["D0"]["upperlargest"] - m["D1"]["upperlargest"])
 
         # The exact swap length: from the swap file (default options), the heap (/2), what /M20 leaves.
-        whole = results["nothing (/3)"][1]["resident"]
-        lengths = {"": results["disk"][2][2] // 2, "/DC:\\SWAP": results["disk"][2][2] // 2, "/3": 0,
+        whole = results["nothing (/3)"][1]["resident"] + results["nothing (/3)"][1]["upper"]
+        lengths = {"": results["disk"][2][2] // 2, "/L": results["disk"][2][2] // 2, "/DC:\\SWAP": results["disk"][2][2] // 2, "/3": 0,
                    "/2": 25600, "/M20": whole - 20 * 1024}
         print("\nResident memory and swap figures (%s; swap length = bytes per image):" % resident.Machine.name)
         for medium, (options, installed, (xms_kb, ems_pages, swap_file)) in results.items():
@@ -83,7 +88,9 @@ class InstallTest(unittest.TestCase):
             with self.subTest(medium=medium):
                 if medium.startswith("XMS"):
                     needed = 2 * math.ceil(length / 1024)
-                    self.assertTrue(needed <= xms_kb <= needed + 3, "%d KB XMS for %d" % (xms_kb, length))
+                    # (DOSBox takes a 4 KB page of the same memory for an upper memory block in use)
+                    slack = 7 if installed["upper"] else 3
+                    self.assertTrue(needed <= xms_kb <= needed + slack, "%d KB XMS for %d" % (xms_kb, length))
                     self.assertEqual(swap_file, -1)  # (the emulator's EMS pages come out of the same memory)
                     held = "%d KB XMS (the emulator rounds to 4 KB)" % xms_kb
                 elif medium == "EMS":
@@ -98,14 +105,28 @@ class InstallTest(unittest.TestCase):
                 else:
                     self.assertEqual((xms_kb, ems_pages, swap_file), (0, 0, -1))
                     held = "nothing"
-                dropped = drops[medium]
+                dropped, upper_dropped = drops[medium]
                 self.assertEqual(installed["environment"], 0, "environment given back when going resident")
-                if options == "":
+                high = installed["upper"] > 0
+                self.assertNotEqual(high, installed["resident"] > 0, "the resident part in one place")
+                if medium == "XMS":
+                    self.assertTrue(high, "the kernel in an upper memory block")
+                if high:
+                    self.assertEqual(dropped, 0, "conventional memory as before")
+                    self.assertTrue(installed["upper"] <= upper_dropped <= installed["upper"] + 16,
+                                    "upper memory drops by the resident part (and its block's header)")
+                else:
+                    self.assertEqual(upper_dropped, 0)
+                if options in ("", "/L") and not high:
                     self.assertLessEqual(dropped, 3584, "free memory drops by 3.5 KB at most")
+                if options == "/L":
+                    self.assertFalse(high, "/L keeps it in conventional memory")
                 if options == "/M20":
-                    self.assertEqual(installed["resident"], 20 * 1024, "20 KB from the PSP on")
-                print("  %-15s resident %5d bytes (PSP + kernel), free memory dropped by %5d bytes, swap length %6d, %s"
-                      % (medium, installed["resident"], dropped, length, held))
+                    self.assertEqual(installed["resident"] + installed["upper"], 20 * 1024, "20 KB from the PSP on")
+                place = "upper" if high else "conventional"
+                print("  %-15s resident %5d bytes (PSP + kernel) in %-12s memory, it dropped by %5d bytes, swap length"
+                      " %6d, %s" % (medium, installed["upper"] + installed["resident"], place,
+                                   upper_dropped if high else dropped, length, held))
 
 
 class RefusalTest(unittest.TestCase):

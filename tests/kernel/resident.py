@@ -52,7 +52,6 @@ def floppy_image():
 
 # SNAP's memory dump on F8: the segment it starts at, then 160 KB.
 MEMORY_DUMP_BYTES = 2 + 5 * 0x8000
-RESIDENT_SIGNATURE = b"TY\x0AQUORVA3.01"  # at offset 5Ch of a resident copy's PSP
 HEAP_BYTES = 25600
 NO_BLOCK = 0xFFFF
 
@@ -72,18 +71,22 @@ def symbol_offsets(names):
 
 
 def resident_free_heap(dump):
-    """The free bytes of the resident copy's heap in a memory dump taken while its popup is up: its PSP found by
-    the marker, its data segment behind the code (the EXE's initial SS), the heap's free list walked from
-    FirstFree, each free block holding (next, size)."""
+    """The free bytes of the resident copy's heap in a memory dump taken while its popup is up: its image found by
+    the first code bytes above the resident boundary (the kernel and PSP below it may live in upper memory), its
+    data segment behind the code (the EXE's initial SS), the heap's free list walked from FirstFree, each free block
+    holding (next, size)."""
     memory = dump[2:]
-    psp = next((at for at in range(0, len(memory) - 0x70, 16)
-                if memory[at:at + 2] == b"\xCD\x20" and memory[at + 0x5C:at + 0x69] == RESIDENT_SIGNATURE), None)
-    if psp is None:
-        raise AssertionError("no resident copy in the memory dump")
     with open(os.path.join(PROGRAMS, "QUORVA.EXE"), "rb") as f:
-        code_paragraphs = struct.unpack_from("<H", f.read(32), 0x0E)[0]
-    symbols = symbol_offsets(["_ZN12_GLOBAL__N_19FirstFreeE", "__heap_start"])
-    data = psp + 0x100 + 16 * code_paragraphs
+        exe = f.read()
+    code_paragraphs = struct.unpack_from("<H", exe, 0x0E)[0]
+    symbols = symbol_offsets(["_ZN12_GLOBAL__N_19FirstFreeE", "__heap_start", "ResidentBoundary"])
+    boundary = symbols["ResidentBoundary"]
+    probe = exe[32 + boundary:32 + boundary + 48]
+    image = next((at for at in range(boundary % 16, len(memory) - len(probe), 16)
+                  if memory[at:at + len(probe)] == probe), None)
+    if image is None:
+        raise AssertionError("no resident copy's image in the memory dump")
+    data = image - boundary + 16 * code_paragraphs
     heap = data + symbols["__heap_start"]
     at = struct.unpack_from("<H", memory, data + symbols["_ZN12_GLOBAL__N_19FirstFreeE"])[0]
     free = 0
@@ -112,6 +115,7 @@ class Machine(dosbox.emulator()):
     configured test guide."""
 
     def __init__(self, **options):
+        options.setdefault("umb", True)  # upper memory as the emulators offer it by default: the kernel moves there
         super().__init__(PROGRAMS, **options)
         self.snapshots = 0
         self.snapshot_folder = ""  # SNAP writes into the current directory: the folder of C: that it is

@@ -86,6 +86,29 @@ TEST(CommandLine, SwapDirectoryGetsItsBackslash) {
     for (const Case& c : cases) EXPECT_EQ(Path(Interpret(c.parameters)), c.expected) << c.parameters;
 }
 
+TEST(CommandLine, SlashLKeepsTheResidentPartLowAndChangesNothingElse) {
+    struct Case {
+        const char* parameters;
+        bool keepLow;
+        FarPointer swapStart;
+    } cases[] = {
+        {"", false, Landmarks.ResidentBoundary},
+        {"/L", true, Landmarks.ResidentBoundary},
+        {"/l", true, Landmarks.ResidentBoundary},
+        {"/3 /L", true, Landmarks.HeapTop},
+        {"/L /2", true, Landmarks.HeapBase},
+        {"/LX", false, Landmarks.ResidentBoundary},
+        {"/DL", false, Landmarks.ResidentBoundary},  // a swap folder named L
+        {"/DC:\L /M5", false, MakeFar(0x1140, 0)},
+    };
+    for (const Case& c : cases) {
+        CommandChoice choice = Interpret(c.parameters);
+        EXPECT_EQ(choice.KeepLow, c.keepLow) << c.parameters;
+        EXPECT_EQ(LinearAddress(choice.SwapStart), LinearAddress(c.swapStart)) << c.parameters;
+        EXPECT_EQ(choice.Action, CommandAction::Install) << c.parameters;
+    }
+}
+
 TEST(CommandLine, LongSwapDirectoryIsCutTo79Characters) {
     std::string parameter = "/DC:\\" + std::string(90, 'A');
     CommandChoice choice = Interpret(parameter.c_str());

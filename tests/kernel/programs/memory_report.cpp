@@ -1,5 +1,6 @@
-// MEMINFO <file>: writes the largest free block, the blocks held by a resident Quorva (in bytes), the free XMS
-// (kilobytes), the free EMS pages and the swap file to <file>.
+// MEMINFO <file>: writes the largest free block of conventional memory, the blocks held by a resident Quorva (in
+// bytes; in conventional and in upper memory), the largest free upper memory block, the free XMS (kilobytes), the
+// free EMS pages and the swap file to <file>.
 #include "tests/kernel/programs/test_io.h"
 
 namespace {
@@ -10,6 +11,42 @@ bool IsResidentQuorva(uint16_t psp) {
     for (uint16_t i = 0; i < 11; ++i)
         if (FarReadByte(MakeFar(psp, uint16_t(0x5E + i))) != uint8_t(signature[i])) return false;
     return true;
+}
+
+enum : uint16_t { UpperMemoryStart = 0xA000 };
+
+// False where DOS has no upper memory to link.
+bool LinkUpperMemory(uint8_t linked) {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x5803;
+    r.bx = linked;
+    Interrupt(0x21, r);
+    return !(r.flags & CarryFlag);
+}
+
+// The largest free upper memory block in bytes, as DOS finds it allocating "high only" (adjacent free blocks are
+// merged then); the upper blocks are linked.
+uint32_t LargestUpperBlock() {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x5800;
+    Interrupt(0x21, r);
+    uint16_t strategy = r.ax;
+    ClearRegisters(r);
+    r.ax = 0x5801;
+    r.bx = 0x0040;
+    Interrupt(0x21, r);
+    ClearRegisters(r);
+    r.ah = 0x48;
+    r.bx = 0xFFFF;
+    Interrupt(0x21, r);
+    uint32_t largest = uint32_t(r.bx) * 16;
+    ClearRegisters(r);
+    r.ax = 0x5801;
+    r.bx = strategy;
+    Interrupt(0x21, r);
+    return largest;
 }
 
 // Free extended memory in KB through the XMS driver (function 08h), or 0 without one.
@@ -92,18 +129,25 @@ int main() {
     Interrupt(0x21, r);
     uint32_t largest = uint32_t(r.bx) * 16;
 
+    // The chain runs on into upper memory while the upper blocks are linked (where DOS has them).
+    ClearRegisters(r);
+    r.ax = 0x5802;
+    Interrupt(0x21, r);
+    uint8_t linked = r.al;
+    bool upperMemory = !(r.flags & CarryFlag) && LinkUpperMemory(1);
     ClearRegisters(r);
     r.ah = 0x52;
     Interrupt(0x21, r);
     uint16_t block = FarReadWord(MakeFar(r.es, uint16_t(r.bx - 2)));
-    uint32_t resident = 0, environment = 0, copies = 0;
+    uint32_t resident = 0, upper = 0, environment = 0, copies = 0;
     for (;;) {
         uint8_t type = FarReadByte(MakeFar(block, 0));
         uint16_t owner = FarReadWord(MakeFar(block, 1));
         uint16_t size = FarReadWord(MakeFar(block, 3));
+        bool high = block >= UpperMemoryStart;
         if (IsResidentQuorva(owner)) {
             if (owner == block + 1) {
-                resident += uint32_t(size) * 16;
+                (high ? upper : resident) += uint32_t(size) * 16;
                 ++copies;
             } else {
                 environment += uint32_t(size) * 16;
@@ -112,11 +156,17 @@ int main() {
         if (type != 'M') break;
         block = uint16_t(block + size + 1);
     }
+    uint32_t upperLargest = upperMemory ? LargestUpperBlock() : 0;
+    if (upperMemory) LinkUpperMemory(linked);
     char text[256];
     char* p = PutText(text, "largest ");
     p = PutNumber(p, largest);
     p = PutText(p, "\r\nresident ");
     p = PutNumber(p, resident);
+    p = PutText(p, "\r\nupper ");
+    p = PutNumber(p, upper);
+    p = PutText(p, "\r\nupperlargest ");
+    p = PutNumber(p, upperLargest);
     p = PutText(p, "\r\nenvironment ");
     p = PutNumber(p, environment);
     p = PutText(p, "\r\ncopies ");

@@ -1,0 +1,12 @@
+// Upper memory for the resident part: an upper memory block from DOS, and the PSP and kernel copied into it.
+#pragma once
+#include <stdint.h>
+
+// A block of `paragraphs` in upper memory, or 0 when DOS has none that large (or no upper memory at all). The upper
+// blocks are linked and the allocation strategy is "high only" for the allocation; both are put back as they were.
+uint16_t AllocateUpperBlock(uint16_t paragraphs);
+
+// Copies the PSP and the kernel (`paragraphs` from `from`) into the block at `to` and makes the copy a PSP of its
+// own: its handle table pointer, no environment, its end of memory, its memory block owned by itself under the
+// program's name. The copy is not yet current; `from` stays as it was.
+void CopyResidentPart(uint16_t from, uint16_t to, uint16_t paragraphs);
