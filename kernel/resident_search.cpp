@@ -1,5 +1,6 @@
 // Walking the DOS memory control block chain, upper memory included, for a PSP with our marker and signature.
 #include "kernel/resident_search.h"
+#include "kernel/upper_memory.h"
 #include "platform/machine.h"
 #include "runtime/program.h"
 
@@ -36,32 +37,14 @@ bool SearchChain(TextRef signature, uint16_t& psp) {
     }
 }
 
-// DOS's upper memory link state (INT 21h AX=5802h/5803h); false where DOS has no upper memory.
-bool UpperMemoryLinked(uint8_t& linked) {
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x5802;
-    Interrupt(0x21, r);
-    linked = r.al;
-    return !(r.flags & CarryFlag);
-}
-
-void LinkUpperMemory(uint8_t linked) {
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x5803;
-    r.bx = linked;
-    Interrupt(0x21, r);
-}
-
 }  // namespace
 
 // The chain runs on into upper memory, where a copy may live, while the upper blocks are linked for the search.
 bool FindResident(TextRef signature, uint16_t& psp) {
     uint8_t linked = 0;
-    bool upper = UpperMemoryLinked(linked);
-    if (upper) LinkUpperMemory(1);
+    bool upper = UpperMemoryLink(linked);
+    if (upper) SetUpperMemoryLink(1);
     bool found = SearchChain(signature, psp);
-    if (upper) LinkUpperMemory(linked);
+    if (upper) SetUpperMemoryLink(linked);
     return found;
 }

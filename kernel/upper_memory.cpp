@@ -28,14 +28,26 @@ uint16_t ConventionalTop() {
 
 }  // namespace
 
+bool UpperMemoryLink(uint8_t& linked) {
+    Registers r;
+    bool answered = DosCall(GetLinkState, 0, r);
+    linked = r.al;
+    return answered;
+}
+
+bool SetUpperMemoryLink(uint8_t linked) {
+    Registers r;
+    return DosCall(SetLinkState, linked, r);
+}
+
 uint16_t AllocateUpperBlock(uint16_t paragraphs) {
     Registers r;
     if (!DosCall(GetStrategy, 0, r)) return 0;
     uint16_t strategy = r.ax;
-    if (!DosCall(GetLinkState, 0, r)) return 0;
-    uint16_t linked = r.al;
+    uint8_t linked;
+    if (!UpperMemoryLink(linked)) return 0;
     uint16_t block = 0;
-    if (DosCall(SetLinkState, 1, r)) {
+    if (SetUpperMemoryLink(1)) {
         DosCall(SetStrategy, HighOnlyFirstFit, r);
         ClearRegisters(r);
         r.ah = 0x48;
@@ -44,7 +56,7 @@ uint16_t AllocateUpperBlock(uint16_t paragraphs) {
         if (!(r.flags & CarryFlag)) block = r.ax;
         DosCall(SetStrategy, strategy, r);
     }
-    DosCall(SetLinkState, linked, r);
+    SetUpperMemoryLink(linked);
     if (block != 0 && block < ConventionalTop()) {  // a DOS that ignored "high only": the low block goes back
         ClearRegisters(r);
         r.ah = 0x49;

@@ -2,6 +2,11 @@
 #pragma once
 #include <stdint.h>
 
+// DOS's upper memory link state (INT 21h AX=5802h) in `linked`; false where DOS has no such call.
+bool UpperMemoryLink(uint8_t& linked);
+// Links (1) or unlinks (0) the upper memory blocks to the chain (AX=5803h); false where DOS has no upper memory.
+bool SetUpperMemoryLink(uint8_t linked);
+
 // A block of `paragraphs` in upper memory, or 0 when DOS has none that large (or no upper memory at all). The upper
 // blocks are linked and the allocation strategy is "high only" for the allocation; both are put back as they were.
 uint16_t AllocateUpperBlock(uint16_t paragraphs);

@@ -15,37 +15,26 @@ bool IsResidentQuorva(uint16_t psp) {
 
 enum : uint16_t { UpperMemoryStart = 0xA000 };
 
-// False where DOS has no upper memory to link.
-bool LinkUpperMemory(uint8_t linked) {
+// INT 21h with AX and BX.
+Registers Dos(uint16_t ax, uint16_t bx) {
     Registers r;
     ClearRegisters(r);
-    r.ax = 0x5803;
-    r.bx = linked;
+    r.ax = ax;
+    r.bx = bx;
     Interrupt(0x21, r);
-    return !(r.flags & CarryFlag);
+    return r;
 }
+
+// False where DOS has no upper memory to link.
+bool LinkUpperMemory(uint8_t linked) { return !(Dos(0x5803, linked).flags & CarryFlag); }
 
 // The largest free upper memory block in bytes, as DOS finds it allocating "high only" (adjacent free blocks are
 // merged then); the upper blocks are linked.
 uint32_t LargestUpperBlock() {
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x5800;
-    Interrupt(0x21, r);
-    uint16_t strategy = r.ax;
-    ClearRegisters(r);
-    r.ax = 0x5801;
-    r.bx = 0x0040;
-    Interrupt(0x21, r);
-    ClearRegisters(r);
-    r.ah = 0x48;
-    r.bx = 0xFFFF;
-    Interrupt(0x21, r);
-    uint32_t largest = uint32_t(r.bx) * 16;
-    ClearRegisters(r);
-    r.ax = 0x5801;
-    r.bx = strategy;
-    Interrupt(0x21, r);
+    uint16_t strategy = Dos(0x5800, 0).ax;
+    Dos(0x5801, 0x0040);
+    uint32_t largest = uint32_t(Dos(0x4800, 0xFFFF).bx) * 16;
+    Dos(0x5801, strategy);
     return largest;
 }
 
@@ -122,22 +111,13 @@ char* PutSwapFile(char* p) {
 int main() {
     char name[128];
     CommandTail(name);
-    Registers r;
-    ClearRegisters(r);
-    r.ah = 0x48;
-    r.bx = 0xFFFF;
-    Interrupt(0x21, r);
-    uint32_t largest = uint32_t(r.bx) * 16;
+    uint32_t largest = uint32_t(Dos(0x4800, 0xFFFF).bx) * 16;
 
     // The chain runs on into upper memory while the upper blocks are linked (where DOS has them).
-    ClearRegisters(r);
-    r.ax = 0x5802;
-    Interrupt(0x21, r);
+    Registers r = Dos(0x5802, 0);
     uint8_t linked = r.al;
     bool upperMemory = !(r.flags & CarryFlag) && LinkUpperMemory(1);
-    ClearRegisters(r);
-    r.ah = 0x52;
-    Interrupt(0x21, r);
+    r = Dos(0x5200, 0);
     uint16_t block = FarReadWord(MakeFar(r.es, uint16_t(r.bx - 2)));
     uint32_t resident = 0, upper = 0, environment = 0, copies = 0;
     for (;;) {
