@@ -103,6 +103,7 @@ class ChunkedPack {
       chunk.coded.reset(new uint8_t[kCarry + CodedRoom(capacity)]);
     }
     parsed_.assign(slots_.size(), UINT32_MAX);
+    workers_.reserve(threads_);
     coded_.assign(slots_.size(), UINT32_MAX);
   }
 
@@ -268,7 +269,9 @@ class ChunkedPack {
       lock.unlock();
       Outcome outcome = Perform(task, k);
       lock.lock();
+      bool alone = !spread_;
       Complete(task, k, outcome);
+      if (alone && spread_) StartOthers(lock);
       if (task == Task::kRepair && outcome == Outcome::kDone) {
         // The thread that repaired a seam codes the chunk, while another may repair the next seam.
         WakeForFreeTask();
@@ -342,7 +345,7 @@ class ChunkedPack {
 
   void Complete(Task task, uint32_t k, Outcome outcome) {
     if (task == Task::kParse) parsed_[k % slots_.size()] = k;
-    if (task == Task::kParse && !Slot(k).quick && !spread_ && threads_ > 1) Spread();
+    if (task == Task::kParse && !Slot(k).quick && !spread_ && threads_ > 1) spread_ = true;
     if (task == Task::kRepair) {
       repairing_ = false;
       repaired_ = k + 1;
@@ -357,14 +360,16 @@ class ChunkedPack {
     outOfMemory_ = outOfMemory_ || outcome == Outcome::kOutOfMemory;
   }
 
-  // Starts the other threads; from now on chunks are parsed ahead, each from its own start.
-  void Spread() {
-    spread_ = true;
+  // Starts the other threads, outside the lock, so that the first can work while the rest start; from now
+  // on chunks are parsed ahead, each from its own start.
+  void StartOthers(std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
     try {
       for (uint32_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
       // With the threads there are, the work goes on.
     }
+    lock.lock();
   }
 
   void StopWorkers() {
