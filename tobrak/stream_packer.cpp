@@ -6,9 +6,9 @@
 #include "tobrak/stream_packer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -25,6 +25,13 @@ constexpr uint32_t kContext = 256;     // input a chunk holds before its part (t
 constexpr uint32_t kFirstRepair = 32;  // positions parsed again before the first look for a meeting
 constexpr size_t kCarry = 2;           // a coded chunk starts with the word for the slot left open before it
 constexpr uint32_t kSpareSlots = 4;    // chunks that may wait to be joined while every thread parses
+
+// The processor time the calling thread has used.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // A buffer that is not cleared: pages that are never written cost no memory.
 using Buffer = std::unique_ptr<uint8_t[]>;
@@ -44,7 +51,8 @@ struct Chunk {
   size_t repaired = 0, first = 0;
   CoderState coder{};
   uint32_t parseFrom = 0;  // where the parse starts: the chunk's start, or where the items before it end
-  bool quick = false;      // the parse ran faster than PackOptions::quickParse
+  bool timed = false;      // whether the parse is timed, and then whether it ran faster than quickParse
+  bool quick = true;
 };
 
 // Joins coded chunks into the stream. The slot left open before a chunk gets the chunk's first completed
@@ -126,8 +134,9 @@ class ChunkedPack {
   Chunk& Slot(uint32_t k) { return slots_[k % slots_.size()]; }
   uint32_t StartOf(uint32_t k) const { return uint32_t(uint64_t(k) * chunkSize_); }
 
-  // Reads chunk k and parses it from position from (at least its start); times the parse alone, because
-  // reading into buffers not yet touched is slow for the first chunks whatever their data.
+  // Reads chunk k and parses it from position from (at least its start). The parse alone is timed, in the
+  // thread's processor time: reading into buffers not yet touched is slow for the first chunks whatever
+  // their data, and on a busy machine the thread may wait for a processor in the middle of a chunk.
   void Load(Chunk& chunk, uint32_t k, uint32_t from) {
     uint32_t start = StartOf(k);
     uint32_t stop = uint32_t(std::min<uint64_t>(n_, uint64_t(start) + chunkSize_));
@@ -138,10 +147,10 @@ class ChunkedPack {
     chunk.stop = stop - chunk.base;
     chunk.from = std::max(from, start) - chunk.base;
     ItemCursor items{chunk.codes.get(), chunk.bytes.get()};
-    auto parseStart = std::chrono::steady_clock::now();
+    double parseStart = chunk.timed ? ThreadSeconds() : 0;
     chunk.end = parse_(chunk.in, chunk.length, chunk.from, chunk.stop, &items);
-    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - parseStart;
-    chunk.quick = seconds.count() * quickParse_ < double(chunk.stop - chunk.from);
+    double seconds = chunk.timed ? ThreadSeconds() - parseStart : 0;
+    chunk.quick = !chunk.timed || seconds * quickParse_ < double(chunk.stop - chunk.from);
     chunk.count = size_t(items.codes - chunk.codes.get());
     chunk.bits = FlagBits(chunk.codes.get(), chunk.count);
   }
@@ -301,7 +310,10 @@ class ChunkedPack {
     if (!joining_ && joined_ < repaired_ && coded_[joined_ % slots_.size()] == joined_)
       return Take(Task::kJoin, joined_, k, &joining_);
     if (next_ < chunkCount_ && next_ < joined_ + slots_.size() && (spread_ || next_ == repaired_)) {
-      if (k != nullptr) Slot(next_).parseFrom = spread_ ? StartOf(next_) : end_;
+      if (k != nullptr) {
+        Slot(next_).parseFrom = spread_ ? StartOf(next_) : end_;
+        Slot(next_).timed = !spread_ && threads_ > 1;
+      }
       return Take(Task::kParse, next_, k, nullptr);
     }
     return Task::kStop;
@@ -345,7 +357,7 @@ class ChunkedPack {
 
   void Complete(Task task, uint32_t k, Outcome outcome) {
     if (task == Task::kParse) parsed_[k % slots_.size()] = k;
-    if (task == Task::kParse && !Slot(k).quick && !spread_ && threads_ > 1) spread_ = true;
+    if (task == Task::kParse && Slot(k).timed && !Slot(k).quick) spread_ = true;
     if (task == Task::kRepair) {
       repairing_ = false;
       repaired_ = k + 1;
