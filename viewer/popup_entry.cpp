@@ -16,6 +16,9 @@ namespace {
 
 CursorStack userCursor;
 
+// Bit 7: the BIOS saw Ctrl-Break. One pressed in the popup was the viewer's to ignore, not the program's to see.
+const FarPointer BiosBreakFlag = {0x71, 0x40};
+
 // Letters, the characters between Z and a, and the accented letters of code page 437.
 bool IsWordChar(uint8_t c) { return (c >= 0x41 && c <= 0x7A) || (c >= 0x80 && c <= 0xA5); }
 
@@ -45,6 +48,7 @@ void RestoreUserScreen() {
 }
 
 void PopupEntry() {
+    uint8_t breakBefore = FarReadByte(BiosBreakFlag);
     SaveUserScreen();
     if ((VideoState.ModeWord & 0xFF) > 1) {
         RunViewer();
@@ -54,6 +58,7 @@ void PopupEntry() {
         NoSound();
     }
     RestoreUserScreen();
+    FarWriteByte(BiosBreakFlag, uint8_t((FarReadByte(BiosBreakFlag) & 0x7F) | (breakBefore & 0x80)));
 }
 
 // The word under the cursor, or before it when the cursor stands on a space.

@@ -132,6 +132,27 @@ line a text
     }
 }
 
+TEST_F(ViewerBench, CtrlBreakInThePopupLeavesTheBiosBreakFlagAsItWas) {
+    WriteGuide("title Break\nshort s\nline one -> none\n");
+    for (uint8_t before : {uint8_t(0x00), uint8_t(0x80)}) {
+        Boot();
+        SimulatedPc::PokeByte(0x40, 0x71, before);
+        bool pressed = false;
+        // As the BIOS does on Ctrl-Break: the flag's bit 7 set, then (here) Esc to leave the viewer.
+        SimulatedPc::SetKeySource([&pressed](bool, uint16_t& code) {
+            if (pressed) return false;
+            pressed = true;
+            SimulatedPc::PokeByte(0x40, 0x71, 0x80);
+            code = Esc;
+            return true;
+        });
+        EXPECT_TRUE(Popup({Down}));
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(SimulatedPc::PeekByte(0x40, 0x71), before);
+        SimulatedPc::SetKeySource(nullptr);
+    }
+}
+
 TEST_F(ViewerBench, WithoutHeapForTheScreenTheViewerStillRuns) {
     WriteGuide("title Tight\nshort s\nline only line -> none\n");
     Boot();
