@@ -99,7 +99,7 @@ TEST(CommandLine, SlashLKeepsTheResidentPartLowAndChangesNothingElse) {
         {"/L /2", true, Landmarks.HeapBase},
         {"/LX", false, Landmarks.ResidentBoundary},
         {"/DL", false, Landmarks.ResidentBoundary},  // a swap folder named L
-        {"/DC:\L /M5", false, MakeFar(0x1140, 0)},
+        {"/DC:\\L /M5", false, MakeFar(0x1140, 0)},
     };
     for (const Case& c : cases) {
         CommandChoice choice = Interpret(c.parameters);
