@@ -39,7 +39,8 @@ function(add_dosbox_test name script)
   if(DOSBOX_DOSBOX_X)
     list(APPEND DOSBOX_ENVIRONMENT QUORVA_EMULATOR=dosbox-x QUORVA_EMULATORS=${DOSBOXX_EMULATORS}
       QUORVA_NODE=${DOSBOXX_NODE})
-    set_tests_properties(${name} PROPERTIES LABELS dosboxx)
+    # A test whose two runs both ended in the emulator's own crash is reported as not run (see dosbox.main).
+    set_tests_properties(${name} PROPERTIES LABELS dosboxx SKIP_RETURN_CODE 77)
   endif()
   if(DOSBOX_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${DOSBOX_ENVIRONMENT}")

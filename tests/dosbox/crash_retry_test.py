@@ -1,5 +1,5 @@
 """dosbox.CrashRetryRunner: a test in which the emulator crashed on its own runs once more and that run decides; a
-crash is never counted as a pass."""
+crash is never counted as a pass, and a test that only crashed, twice, ends the script as not run."""
 import io
 import unittest
 
@@ -26,24 +26,27 @@ def scripted_case(outcomes):
 
 class CrashRetryRunnerTest(unittest.TestCase):
     def test_outcomes(self):
-        # (runs as scripted, runs made, passed)
+        # (runs as scripted, runs made, passed, the script's exit code)
+        crashed_twice = dosbox.EMULATOR_CRASHED_TWICE
         cases = [
-            (["pass"], 1, True),
-            (["fail"], 1, False),
-            (["crash", "pass"], 2, True),
-            (["crash", "crash"], 2, False),
-            (["crash", "fail"], 2, False),
-            ([["pass", "crash"], ["pass", "pass"]], 2, True),
-            ([["fail", "crash"], ["pass", "pass"]], 2, True),
-            ([["crash", "fail"], ["pass", "crash"]], 2, False),
+            (["pass"], 1, True, 0),
+            (["fail"], 1, False, 1),
+            (["crash", "pass"], 2, True, 0),
+            (["crash", "crash"], 2, False, crashed_twice),
+            (["crash", "fail"], 2, False, 1),
+            ([["pass", "crash"], ["pass", "pass"]], 2, True, 0),
+            ([["fail", "crash"], ["pass", "pass"]], 2, True, 0),
+            ([["crash", "fail"], ["pass", "crash"]], 2, False, crashed_twice),
+            ([["crash", "fail"], ["fail", "crash"]], 2, False, 1),
         ]
-        for outcomes, made, passed in cases:
+        for outcomes, made, passed, code in cases:
             with self.subTest(outcomes=outcomes):
                 case, runs = scripted_case(outcomes)
                 stream = io.StringIO()
                 result = dosbox.CrashRetryRunner(stream=stream).run(unittest.TestSuite([case]))
                 self.assertEqual(len(runs), made)
                 self.assertEqual(result.wasSuccessful(), passed, stream.getvalue())
+                self.assertEqual(dosbox.exit_code(result), code, stream.getvalue())
 
 
 if __name__ == "__main__":

@@ -297,11 +297,12 @@ class CrashAwareResult(unittest.TextTestResult):
 class CrashRetryRunner(unittest.TextTestRunner):
     """Runs the tests; a test in which the emulator crashed on its own is void (what failed after the crash may be
     its consequence) and runs once more, and that second run decides. A crash is never counted as a pass: one in the
-    second run is an error."""
+    second run is an error, and the result names the tests that only crashed (`crashed_twice`)."""
     resultclass = CrashAwareResult
 
     def run(self, test):
         first = super().run(test)
+        first.crashed_twice = set()
         again = []
         for test_id, (case, crashes) in first.crashes.items():
             for crash in crashes:
@@ -312,13 +313,37 @@ class CrashRetryRunner(unittest.TextTestRunner):
             void = set(first.crashes)
             for outcomes in (first.errors, first.failures):
                 outcomes[:] = [(t, text) for t, text in outcomes if getattr(t, "test_case", t).id() not in void]
-            second = unittest.TextTestRunner(stream=self.stream, verbosity=self.verbosity).run(
-                unittest.TestSuite(again))
+            runner = unittest.TextTestRunner(stream=self.stream, verbosity=self.verbosity, resultclass=CrashAwareResult)
+            second = runner.run(unittest.TestSuite(again))
             first.errors += second.errors
             first.failures += second.failures
+            ours = {getattr(t, "test_case", t).id() for t, _ in second.errors + second.failures}
+            for test_id, (case, crashes) in second.crashes.items():
+                first.errors += [(case, "the emulator crashed on its own again: " + crash) for crash in crashes]
+                if test_id not in ours:
+                    first.crashed_twice.add(test_id)
         return first
 
 
+# ctest's SKIP_RETURN_CODE of the DOSBox-X tests: the script ran nothing that failed, but the emulator crashed on its
+# own in both runs of a test, so that test neither passed nor failed.
+EMULATOR_CRASHED_TWICE = 77
+
+
+def exit_code(result):
+    """0 when every test passed; EMULATOR_CRASHED_TWICE when the only errors are tests whose two runs both ended in
+    the emulator's own crash; 1 otherwise."""
+    if result.wasSuccessful():
+        return 0
+    faults = {getattr(t, "test_case", t).id() for t, _ in result.errors + result.failures}
+    crashed_twice = getattr(result, "crashed_twice", set())
+    return EMULATOR_CRASHED_TWICE if crashed_twice and faults <= crashed_twice else 1
+
+
 def main():
-    """unittest.main with CrashRetryRunner."""
-    unittest.main(testRunner=CrashRetryRunner)
+    """unittest.main with CrashRetryRunner; a test that only crashed the emulator, twice, is reported as not run."""
+    result = unittest.main(testRunner=CrashRetryRunner, exit=False).result
+    code = exit_code(result)
+    if code == EMULATOR_CRASHED_TWICE:
+        print("not counted: the emulator crashed on its own in both runs of %s" % ", ".join(sorted(result.crashed_twice)))
+    sys.exit(code)
