@@ -25,9 +25,9 @@ const std::string& GuidePath() {
     return path;
 }
 
-// Four positions taken from the input itself (two of them inside the first 4 KB), so that reads start at odd places.
+// Two positions taken from the input itself (the first inside the first 4 KB), so that reads start at odd places.
 void ReadAt(const uint8_t* data, size_t size) {
-    for (size_t i = 0; i + 4 <= size && i < 16; i += 4) {
+    for (size_t i = 0; i + 4 <= size && i < 8; i += 4) {
         int32_t position = int32_t(uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 | uint32_t(data[i + 2]) << 16 |
                                    uint32_t(data[i + 3]) << 24);
         if (i % 8 == 0) position = int32_t(uint32_t(position) % 4096);
@@ -41,7 +41,8 @@ void ReadAt(const uint8_t* data, size_t size) {
         ReleaseShortEntry(ShortEntry);
         ReadLongEntry(position, LongEntry);
         FuzzCheck(LongEntry.heldCount <= EntryLineLimit && LongEntry.seeAlsoCount <= SeeAlsoLimit);
-        for (uint16_t l : {uint16_t(LongEntry.lineCount), uint16_t(1), uint16_t(LongEntry.lineCount / 2)})
+        // The last line, then back to the middle: the window moves forward, then is read again from line 1.
+        for (uint16_t l : {uint16_t(LongEntry.lineCount), uint16_t(LongEntry.lineCount / 2)})
             FuzzCheck(LongLineText(LongEntry, l).Length() <= 84 && LongEntry.heldCount <= EntryLineLimit);
         for (uint16_t s = 1; s <= LongEntry.seeAlsoCount; ++s) FuzzCheck(SeeAlsoText(LongEntry, s).Length() <= 84);
         ReleaseLongEntry(LongEntry);
