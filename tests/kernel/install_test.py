@@ -14,17 +14,20 @@ REMOVED = "Quorva v3.01: Succesfully removed from memory"
 NOT_REMOVED = "Quorva v3.01: Couldn't remove from memory"
 NO_SPACE = "Not enough disk space"
 
-# (medium, XMS, EMS, options, upper memory); DOSBox offers upper memory only together with XMS
+# (medium, XMS, EMS, options, upper memory, XMS hidden by NOXMS); DOSBox offers upper memory only together with
+# XMS, so EMS and the swap file meet upper memory when NOXMS hides the XMS driver from the programs.
 MEDIA = [
-    ("XMS", True, True, "", True),
-    ("XMS, no UMB", True, True, "", False),
-    ("XMS, /L", True, True, "/L", True),
-    ("EMS", False, True, "", True),
-    ("disk", False, False, "", True),
-    ("disk, /D", False, False, "/DC:\\SWAP", True),
-    ("nothing (/3)", True, True, "/3", True),
-    ("XMS, /M20", True, True, "/M20", True),
-    ("XMS, heap (/2)", True, True, "/2", True),
+    ("XMS", True, True, "", True, False),
+    ("XMS, no UMB", True, True, "", False, False),
+    ("XMS, /L", True, True, "/L", True, False),
+    ("EMS", False, True, "", True, False),
+    ("EMS, UMB", True, True, "", True, True),
+    ("disk", False, False, "", True, False),
+    ("disk, UMB", True, False, "", True, True),
+    ("disk, /D", False, False, "/DC:\\SWAP", True, False),
+    ("nothing (/3)", True, True, "/3", True, False),
+    ("XMS, /M20", True, True, "/M20", True, False),
+    ("XMS, heap (/2)", True, True, "/2", True, False),
 ]
 
 
@@ -33,12 +36,13 @@ def screen_has(machine, name, text):
 
 
 class InstallTest(unittest.TestCase):
-    def run_medium(self, xms, ems, options, umb):
+    def run_medium(self, xms, ems, options, umb, hide_xms):
         with resident.Machine(xms=xms, ems=ems, umb=umb) as machine:
             machine.prepare(guide=False)
             folder = "C:\\SWAP\\" if options.startswith("/D") else ""
             # Started straight from the shell first: the drop of the largest free block, everything left behind.
-            commands = ["mkdir SWAP", "MEMINFO.EXE D0.TXT", "QUORVA.EXE %s" % options, "MEMINFO.EXE D1.TXT",
+            commands = ["NOXMS.EXE"] if hide_xms else []
+            commands += ["mkdir SWAP", "MEMINFO.EXE D0.TXT", "QUORVA.EXE %s" % options, "MEMINFO.EXE D1.TXT",
                         "QUORVA.EXE /U", "cls", "MEMINFO.EXE M0.TXT",
                         "EXITCODE.EXE C1.TXT QUORVA.EXE %s" % options, "SCRDUMP.EXE S1.DAT", "MEMINFO.EXE M1.TXT",
                         "cd SWAP", "C:\\MEMINFO.EXE C:\\F1.TXT", "cd \\", "cls",
@@ -61,9 +65,9 @@ class InstallTest(unittest.TestCase):
 
     def test_every_medium(self):
         results, drops = {}, {}
-        for medium, xms, ems, options, umb in MEDIA:
+        for medium, xms, ems, options, umb, hide_xms in MEDIA:
             with self.subTest(medium=medium):
-                m = self.run_medium(xms, ems, options, umb)
+                m = self.run_medium(xms, ems, options, umb, hide_xms)
                 before, installed, removed = m["M0"], m["M1"], m["M2"]
                 self.assertEqual(installed["copies"], 1)
                 self.assertEqual(removed["copies"], 0)
@@ -93,7 +97,7 @@ class InstallTest(unittest.TestCase):
                     self.assertTrue(needed <= xms_kb <= needed + slack, "%d KB XMS for %d" % (xms_kb, length))
                     self.assertEqual(swap_file, -1)  # (the emulator's EMS pages come out of the same memory)
                     held = "%d KB XMS (the emulator rounds to 4 KB)" % xms_kb
-                elif medium == "EMS":
+                elif medium.startswith("EMS"):
                     self.assertEqual((xms_kb, swap_file), (0, -1))
                     self.assertEqual(ems_pages, 2 * math.ceil(length / 16384))
                     held = "%d EMS pages" % ems_pages
@@ -109,7 +113,7 @@ class InstallTest(unittest.TestCase):
                 self.assertEqual(installed["environment"], 0, "environment given back when going resident")
                 high = installed["upper"] > 0
                 self.assertNotEqual(high, installed["resident"] > 0, "the resident part in one place")
-                if medium == "XMS":
+                if medium in ("XMS", "EMS, UMB", "disk, UMB"):
                     self.assertTrue(high, "the kernel in an upper memory block")
                 if high:
                     self.assertEqual(dropped, 0, "conventional memory as before")

@@ -8,13 +8,16 @@ import unittest
 
 import resident
 
-# (medium, DOSBox XMS, DOSBox EMS, options)
+# (medium, DOSBox XMS, DOSBox EMS, options, XMS hidden by NOXMS). The kernel moves into upper memory where DOSBox
+# has it, that is with XMS: so EMS and the swap file meet the kernel there when NOXMS hides the XMS driver.
 MEDIA = [
-    ("XMS", True, True, ""),
-    ("EMS", False, True, ""),
-    ("disk", False, False, ""),
-    ("nothing swapped (/3)", True, True, "/3"),
-    ("heap only (/2)", False, False, "/2"),
+    ("XMS", True, True, "", False),
+    ("EMS", False, True, "", False),
+    ("EMS, kernel in upper memory", True, True, "", True),
+    ("disk", False, False, "", False),
+    ("disk, kernel in upper memory", True, False, "", True),
+    ("nothing swapped (/3)", True, True, "/3", False),
+    ("heap only (/2)", False, False, "/2", False),
 ]
 
 
@@ -34,9 +37,10 @@ def soak_guide_source():
 
 
 class PatternMachine(resident.Machine):
-    def start_pattern(self, options=""):
+    def start_pattern(self, options="", hide_xms=False):
         self.prepare()
-        self.start(["SNAP.EXE", "QUORVA.EXE %s" % options, "PATTERN.EXE", "MEMINFO.EXE M1.TXT"])
+        self.start(["NOXMS.EXE"] * hide_xms + ["SNAP.EXE", "QUORVA.EXE %s" % options, "PATTERN.EXE",
+                                              "MEMINFO.EXE M1.TXT"])
         self.wait_for("PATREADY.TXT")
         self.checks = 0
         return self
@@ -72,9 +76,9 @@ class PatternMachine(resident.Machine):
 
 class PatternTest(unittest.TestCase):
     def test_interrupted_program_intact_on_every_medium(self):
-        for medium, xms, ems, options in MEDIA:
+        for medium, xms, ems, options, hide_xms in MEDIA:
             with self.subTest(medium=medium), PatternMachine(xms=xms, ems=ems) as machine:
-                machine.start_pattern(options)
+                machine.start_pattern(options, hide_xms)
                 before = machine.snapshot()
                 for hotkey in ("shift+F1", "KP_Begin", "shift+F1"):
                     machine.keys(hotkey)
@@ -84,11 +88,14 @@ class PatternTest(unittest.TestCase):
                     after = machine.wait_until(resident.viewer_down, "the pattern program again")
                     self.assertEqual(resident.cells(after), resident.cells(before), "screen as before")
                     self.assertEqual(machine.check(), "check %d ok" % machine.checks)
-                if medium == "disk":
+                if medium.startswith("disk"):
                     self.check_status_rows(machine)
                 machine.keys("q")
                 self.assertEqual(machine.wait_for_line_starting("PATTERN.TXT", "check 4 "), "check 4 ok")
-                self.assertEqual(resident.parse_report(machine.wait_for("M1.TXT"))["copies"], 1)
+                report = resident.parse_report(machine.wait_for("M1.TXT"))
+                self.assertEqual(report["copies"], 1)
+                self.assertEqual(report["upper"] > 0, medium in ("XMS", "EMS, kernel in upper memory",
+                                                                 "disk, kernel in upper memory"), "where the kernel is")
                 machine.wait_exit()
 
     def test_later_programs_hooks_bypassed_during_popups(self):
