@@ -28,19 +28,25 @@ CASES = [
 
 
 class ProcessorTest(unittest.TestCase):
-    def test_older_processors_refused(self):
-        for cputype, runs in CASES:
-            with self.subTest(cputype=cputype), dosboxx.DosBoxX(PROGRAMS, cputype=cputype) as machine:
-                for program in ("QUORVA.EXE", "SCRDUMP.EXE", "EXITCODE.EXE"):
-                    machine.copy_program(program)
-                machine.write_file("RESULT.BAT", RESULT_BAT)
-                machine.run(["call RESULT.BAT R%d %s" % (n, command) for n, (command, _, _) in enumerate(runs)]
-                            + ["echo next> AFTER.TXT"])
-                for n, (command, output, code) in enumerate(runs):
-                    with self.subTest(command=command):
-                        self.assertEqual(machine.read_file("R%d.OUT" % n), output)
-                        self.assertEqual(machine.read_file("R%d.COD" % n).strip(), code)
-                self.assertEqual(machine.read_file("AFTER.TXT"), b"next\r\n", "the machine goes on")
+    """One test per processor type, so that a crash of the emulator voids and repeats only that machine's run."""
+
+    def check_processor(self, cputype, runs):
+        with dosboxx.DosBoxX(PROGRAMS, cputype=cputype) as machine:
+            for program in ("QUORVA.EXE", "SCRDUMP.EXE", "EXITCODE.EXE"):
+                machine.copy_program(program)
+            machine.write_file("RESULT.BAT", RESULT_BAT)
+            machine.run(["call RESULT.BAT R%d %s" % (n, command) for n, (command, _, _) in enumerate(runs)]
+                        + ["echo next> AFTER.TXT"])
+            for n, (command, output, code) in enumerate(runs):
+                with self.subTest(command=command):
+                    self.assertEqual(machine.read_file("R%d.OUT" % n), output)
+                    self.assertEqual(machine.read_file("R%d.COD" % n).strip(), code)
+            self.assertEqual(machine.read_file("AFTER.TXT"), b"next\r\n", "the machine goes on")
+
+
+for _cputype, _runs in CASES:
+    setattr(ProcessorTest, "test_processor_" + _cputype,
+            lambda self, cputype=_cputype, runs=_runs: self.check_processor(cputype, runs))
 
 
 if __name__ == "__main__":
