@@ -1,6 +1,7 @@
 // Finding a resident copy through the memory control block chain of the simulated DOS, and full swap file paths.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "kernel/resident_params.h"
 #include "platform/host/simulated_pc.h"
 #include "runtime/program.h"
@@ -71,6 +72,48 @@ TEST_F(ResidentSearch, SkipsItsOwnPspTheLastBlockAndABrokenChain) {
     EXPECT_TRUE(FindResident(Signature, psp));
     SimulatedPc::PokeByte(uint16_t(SimulatedPc::PspSegment - 1), 0, 'X');  // the chain breaks before the copy
     EXPECT_FALSE(FindResident(Signature, psp));
+}
+
+TEST_F(ResidentSearch, FindsACopyInUpperMemoryWithTheUpperBlocksLinkedAndPutsTheLinkStateBack) {
+    // While DOS links the upper blocks, the last conventional block runs on through a system block over the video
+    // memory into upper memory, where a copy sits; unlinked, the chain ends with the conventional memory.
+    using namespace SimulatedPc;
+    const uint16_t last = FreeMcbSegment, video = 0xA000, upper = 0xC800;
+    PokeByte(video, 0, 'M');
+    PokeWord(video, 1, 0x0008);
+    PokeWord(video, 3, uint16_t(upper - video - 1));
+    PokeByte(upper, 0, 'M');
+    PokeWord(upper, 1, upper + 1);
+    PokeWord(upper, 3, 0x40);
+    Mark(upper + 1, "QUORVA3.01");
+    PokeByte(upper + 0x41, 0, 'Z');
+    PokeWord(upper + 0x41, 1, 0);
+    PokeWord(upper + 0x41, 3, 0x100);
+    for (uint8_t linkedBefore : {0, 1}) {
+        uint8_t linked = linkedBefore;
+        std::vector<uint8_t> links;
+        PokeByte(last, 0, linked ? 'M' : 'Z');
+        SetInterruptHook([&](uint8_t number, Registers& r) {
+            if (number != 0x21 || (r.ax != 0x5802 && r.ax != 0x5803)) return false;
+            if (r.ax == 0x5802) r.al = linked;
+            if (r.ax == 0x5803) {
+                linked = uint8_t(r.bx);
+                links.push_back(linked);
+                PokeByte(last, 0, linked ? 'M' : 'Z');
+            }
+            r.flags &= uint16_t(~CarryFlag);
+            return true;
+        });
+        uint16_t psp = 0;
+        EXPECT_TRUE(FindResident(Signature, psp)) << int(linkedBefore);
+        EXPECT_EQ(psp, upper + 1) << int(linkedBefore);
+        EXPECT_EQ(linked, linkedBefore) << "the link state as it was";
+        EXPECT_EQ(links.front(), 1) << "linked for the search";
+        SetInterruptHook({});
+    }
+    PokeByte(last, 0, 'Z');
+    uint16_t psp = 0;
+    EXPECT_FALSE(FindResident(Signature, psp)) << "a DOS without upper memory: the conventional chain only";
 }
 
 TEST(ExpandPath, NamesBecomeFullUpperCasePaths) {
