@@ -125,15 +125,19 @@ inline uint64_t Load64(const uint8_t* at) {
   return word;
 }
 
-// Whether the 64 bytes at q equal the 64 before them at distance 256.
+// Whether the 64 bytes at q equal the 64 before them at distance 256, or are all one byte.
 inline bool BlockRepeats(const uint8_t* in, uint32_t q) {
-  uint64_t differ = 0;
-  for (uint32_t i = 0; i < kStretchBlock; i += 8) differ |= Load64(in + q + i) ^ Load64(in + q + i - kWindow);
-  return differ == 0;
+  uint64_t far = 0, near = 0;
+  for (uint32_t i = 0; i < kStretchBlock; i += 8) {
+    uint64_t word = Load64(in + q + i);
+    far |= word ^ Load64(in + q + i - kWindow);
+    near |= word ^ Load64(in + q + i - 1);
+  }
+  return far == 0 || near == 0;
 }
 
 // The start of the first 64-byte block, on a multiple of 64 from p (at least 256) on, that lies before stop
-// and repeats at distance 256; stop if there is none.
+// and repeats at distance 256 or is all one byte; stop if there is none.
 inline uint32_t NextStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop) {
   uint32_t end = stop < n ? stop : n;
   for (uint32_t q = (p + kStretchBlock - 1) & ~(kStretchBlock - 1); q + kStretchBlock <= end; q += kStretchBlock)
@@ -168,17 +172,46 @@ inline uint32_t PutStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t s
   return p + kMaxMatch * count;
 }
 
-// The whole parse: the first window one candidate at a time, then stretches without rows and the rest
-// with the variant's wide search, wide(p, stop), which records the items from p on that start before stop
+// Runs. Inside a run of one byte that began at s, the candidates nearer than s match as far as the run goes
+// on, and a farther one takes in the byte before the run unless it lies wholly before it. So while the run
+// goes on for 9 bytes from p (s < p < s + 256) and the window holds no other 9 of that byte before the run,
+// the item at p is 9 bytes at distance p - s: the first 256 positions of a long run go without rows too.
+inline uint32_t PutRun(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
+  if (p >= stop) return p;
+  uint8_t x = in[p];
+  uint64_t eight = x * 0x0101010101010101ull;
+  uint32_t s = p;
+  while (s >= 8 && p - s + 8 <= kWindow && Load64(in + s - 8) == eight) s -= 8;
+  while (s > 0 && p - s < kWindow && in[s - 1] == x) --s;
+  uint32_t distance = p - s;
+  if (distance == 0 || distance >= kWindow) return p;
+  uint32_t same = 0;
+  for (uint32_t q = p > kWindow ? p - kWindow : 0; q + 1 < s; ++q) {
+    same = in[q] == x ? same + 1 : 0;
+    if (same == kMaxMatch) return p;
+  }
+  uint32_t limit = stop + kMaxMatch - 1 < n ? stop + kMaxMatch - 1 : n;
+  limit = p + kWindow - distance + kMaxMatch < limit ? p + kWindow - distance + kMaxMatch : limit;
+  uint32_t end = p;  // the run's end, as far as these items need it
+  while (end + 8 <= limit && Load64(in + end) == eight) end += 8;
+  while (end < limit && in[end] == x) ++end;
+  for (; p + kMaxMatch <= end && p < stop && distance < kWindow; p += kMaxMatch, distance += kMaxMatch)
+    items.Put(kFarthestLongest, uint8_t(kWindow - distance));
+  return p;
+}
+
+// The whole parse: the first window one candidate at a time, then stretches and runs without rows and the
+// rest with the variant's wide search, wide(p, stop), which records the items from p on that start before stop
 // (or some of them) and returns the position after them.
 template <class Wide>
 uint32_t ParseWith(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items, Wide wide) {
   p = ParseOneByOne(in, n, p, stop < kWindow ? stop : kWindow, items);
   while (p < stop) {
-    p = PutStretch(in, n, p, stop, items);
-    if (p >= stop) break;
-    uint32_t stretch = NextStretch(in, n, p, stop);
-    if (p < stretch) p = ParseOneByOne(in, n, wide(p, stretch), stretch, items);
+    uint32_t before = p;
+    p = PutRun(in, n, PutStretch(in, n, p, stop, items), stop, items);
+    if (p != before) continue;  // a run's first 256 positions are followed by a stretch
+    uint32_t stretch = NextStretch(in, n, p + 1, stop);
+    p = ParseOneByOne(in, n, wide(p, stretch), stretch, items);
   }
   return p;
 }
