@@ -250,7 +250,11 @@ class DosBox(Emulator):
             parts = name.split("+")
             for action, key in [("keydown", p) for p in parts] + [("keyup", p) for p in reversed(parts)]:
                 command += [action, key, "sleep", "%.3f" % (delay / 1000.0)]
-        subprocess.run(command, env=dict(os.environ, DISPLAY=self.display), check=True, timeout=60 + len(command))
+        sent = subprocess.run(command, env=dict(os.environ, DISPLAY=self.display), check=True, timeout=60 + len(command),
+                              stderr=subprocess.PIPE, text=True)
+        # xdotool skips a key name it does not know with a warning only; a test must not lose its keys unseen.
+        if "No such key name" in sent.stderr:
+            raise GuestError("xdotool: " + sent.stderr.strip())
 
     def screenshot(self, path):
         """Saves the DOSBox window as a PNG through DOSBox's own screenshot key (Ctrl+F5; needs `start`)."""

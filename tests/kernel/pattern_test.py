@@ -142,7 +142,7 @@ class PatternTest(unittest.TestCase):
                 machine.keys("shift+F1", delay=20)
                 if popup == 1:
                     machine.wait_until(resident.viewer_up, "the viewer")
-                machine.keys("Down", "PgDn", "Up", "Return", "PgDn", "Right", "Return", "Escape", "Right", "Return",
+                machine.keys("Down", "Next", "Up", "Return", "Next", "Right", "Return", "Escape", "Right", "Return",
                              "g", "o", "l", "f", "Return", "Home", delay=10)
                 free = machine.free_heap_in_popup()
                 heap = free if heap is None else heap
