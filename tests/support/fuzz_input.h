@@ -6,7 +6,7 @@
 #include <string>
 
 // A folder of this process's own, in /dev/shm when there is one (no disk writes for millions of inputs); removed
-// with its files when the process ends.
+// with its files when the process ends, or by the next target that starts when the process was ended abruptly.
 const std::string& FuzzFolder();
 
 // Replaces the file at path with the input's bytes; aborts if it cannot.
