@@ -5,20 +5,9 @@
 
 extern "C" void HideXmsHook();
 extern "C" char HideXmsPrevious[];
-extern "C" char ResidentBoundary[];
 
 int main() {
-    uint16_t cs = CodeSegment();
-    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(HideXmsPrevious))), FarReadWord(MakeFar(0, 0xBC)));
-    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(HideXmsPrevious) + 2)), FarReadWord(MakeFar(0, 0xBE)));
-    DisableInterrupts();
-    FarWriteWord(MakeFar(0, 0xBC), uint16_t(uintptr_t(&HideXmsHook)));
-    FarWriteWord(MakeFar(0, 0xBE), cs);
-    EnableInterrupts();
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x3100;
-    r.dx = uint16_t(cs - CurrentPsp() + (uintptr_t(ResidentBoundary) + 15) / 16);
-    Interrupt(0x21, r);
+    HookVector(0x2F, HideXmsHook, HideXmsPrevious);
+    KeepHooksResident();
     return 0;
 }

@@ -7,24 +7,10 @@ extern "C" void SnapshotHook();
 extern "C" char SnapshotPrevious[];
 extern "C" void SnapshotDosHook();
 extern "C" char SnapshotDosPrevious[];
-extern "C" char ResidentBoundary[];
 
 int main() {
-    uint16_t cs = CodeSegment();
-    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotPrevious))), FarReadWord(MakeFar(0, 0x24)));
-    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotPrevious) + 2)), FarReadWord(MakeFar(0, 0x26)));
-    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotDosPrevious))), FarReadWord(MakeFar(0, 0x84)));
-    FarWriteWord(MakeFar(cs, uint16_t(uintptr_t(SnapshotDosPrevious) + 2)), FarReadWord(MakeFar(0, 0x86)));
-    DisableInterrupts();
-    FarWriteWord(MakeFar(0, 0x24), uint16_t(uintptr_t(&SnapshotHook)));
-    FarWriteWord(MakeFar(0, 0x26), cs);
-    FarWriteWord(MakeFar(0, 0x84), uint16_t(uintptr_t(&SnapshotDosHook)));
-    FarWriteWord(MakeFar(0, 0x86), cs);
-    EnableInterrupts();
-    Registers r;
-    ClearRegisters(r);
-    r.ax = 0x3100;
-    r.dx = uint16_t(cs - CurrentPsp() + (uintptr_t(ResidentBoundary) + 15) / 16);
-    Interrupt(0x21, r);
+    HookVector(0x09, SnapshotHook, SnapshotPrevious);
+    HookVector(0x21, SnapshotDosHook, SnapshotDosPrevious);
+    KeepHooksResident();
     return 0;
 }

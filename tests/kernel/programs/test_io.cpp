@@ -85,6 +85,28 @@ uint16_t CurrentPsp() {
     return r.bx;
 }
 
+extern "C" char ResidentBoundary[];
+
+void HookVector(uint8_t vector, void (*handler)(), char* previous) {
+    uint16_t cs = CodeSegment();
+    FarPointer entry = MakeFar(0, uint16_t(vector * 4));
+    FarPointer saved = MakeFar(cs, uint16_t(uintptr_t(previous)));
+    FarWriteWord(saved, FarReadWord(entry));
+    FarWriteWord(MakeFar(cs, uint16_t(saved.Offset + 2)), FarReadWord(MakeFar(0, uint16_t(entry.Offset + 2))));
+    DisableInterrupts();
+    FarWriteWord(entry, uint16_t(uintptr_t(handler)));
+    FarWriteWord(MakeFar(0, uint16_t(entry.Offset + 2)), cs);
+    EnableInterrupts();
+}
+
+void KeepHooksResident() {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x3100;
+    r.dx = uint16_t(CodeSegment() - CurrentPsp() + (uintptr_t(ResidentBoundary) + 15) / 16);
+    Interrupt(0x21, r);
+}
+
 void CommandTail(char (&out)[128]) {
     uint16_t psp = CurrentPsp();
     uint8_t length = FarReadByte(MakeFar(psp, 0x80));

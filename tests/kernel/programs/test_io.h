@@ -14,6 +14,11 @@ char* PutText(char* out, const char* text);
 // The program's command tail without leading blanks, NUL-terminated.
 void CommandTail(char (&out)[128]);
 uint16_t CurrentPsp();
+// Points `vector` at `handler` (in the code segment) and keeps the vector's old far pointer at `previous`, a
+// 4-byte field of the code segment that the handler chains through.
+void HookVector(uint8_t vector, void (*handler)(), char* previous);
+// Ends the program with the DOS keep call, keeping its memory up to ResidentBoundary, where its hooks lie.
+void KeepHooksResident();
 // BIOS timer ticks since midnight.
 uint32_t TimerTicks();
 // INT 16h AH=01h / 00h.
