@@ -36,9 +36,13 @@ struct RowsSse2 : WordRows {
 uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
   return ParseRowsAhead<RowsSse2>(in, n, p, stop, items);
 }
+
+Match SearchNear(const uint8_t* in, uint32_t n, uint32_t p) { return SearchByRows<RowsSse2>(in, n, p); }
 #else
 // Without vector compares every position takes the one-candidate-at-a-time search.
 uint32_t ParseWide(const uint8_t*, uint32_t, uint32_t p, uint32_t, ItemSink&) { return p; }
+
+Match SearchNear(const uint8_t* in, uint32_t n, uint32_t p) { return SearchOneByOne(in, n, p); }
 #endif
 
 class MemoryInput : public PackInput {
@@ -73,8 +77,9 @@ PackOptions WithParse(ParseFunction parse) {
 
 uint32_t ParsePortable(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items) {
   ItemSink sink(*items);
+  auto near = [&](uint32_t p) { return SearchNear(in, n, p); };
   auto wide = [&](uint32_t p, uint32_t end) { return ParseWide(in, n, p, end, sink); };
-  uint32_t p = ParseWith(in, n, from, stop, sink, wide);
+  uint32_t p = ParseWith(in, n, from, stop, sink, near, wide);
   *items = sink.At();
   return p;
 }

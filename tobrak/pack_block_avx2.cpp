@@ -63,8 +63,9 @@ struct RowsAvx2 {
 
 uint32_t ParseAvx2(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items) {
   ItemSink sink(*items);
+  auto near = [&](uint32_t p) { return SearchByRows<RowsAvx2>(in, n, p); };
   auto wide = [&](uint32_t p, uint32_t end) { return ParseRowsInRing<RowsAvx2>(in, n, p, end, sink); };
-  uint32_t p = ParseWith(in, n, from, stop, sink, wide);
+  uint32_t p = ParseWith(in, n, from, stop, sink, near, wide);
   *items = sink.At();
   return p;
 }

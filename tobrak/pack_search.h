@@ -5,6 +5,7 @@
 #define TOBRAK_PACK_SEARCH_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "tobrak/pack_items.h"
 
@@ -114,6 +115,21 @@ struct WordRows {
 // distance. Rows::Of(window, x) makes the row of the position with byte x and window the 256 bytes before
 // it; Rows::Disjoint, Intersect and Farthest (the distance of the farthest member) work on rows.
 
+// The match at p (from 256 on) from the rows of p and the positions after it, made until the candidates
+// give out.
+template <class Rows>
+inline Match SearchByRows(const uint8_t* in, uint32_t n, uint32_t p) {
+  uint32_t limit = n - p < kMaxMatch ? n - p : kMaxMatch;
+  typename Rows::Row live = Rows::Of(in + p - kWindow, in[p]);
+  uint32_t length = 1;
+  for (; length < limit; ++length) {
+    typename Rows::Row row = Rows::Of(in + p + length - kWindow, in[p + length]);
+    if (Rows::Disjoint(live, row)) break;
+    live = Rows::Intersect(live, row);
+  }
+  return length < kMinMatch ? Match{0, 0} : Match{length, Rows::Farthest(live)};
+}
+
 // Stretches. Where bytes p to p + 8 equal the bytes 256 before them, the candidate at distance 256 is as
 // long as a match can be and the farthest, so the item at p is 9 bytes at distance 256: inside a stretch
 // of bytes that repeat at distance 256 (zeros, long runs, data of period 256) the items follow without rows.
@@ -185,10 +201,15 @@ inline uint32_t PutRun(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop,
   while (s > 0 && p - s < kWindow && in[s - 1] == x) --s;
   uint32_t distance = p - s;
   if (distance == 0 || distance >= kWindow) return p;
-  uint32_t same = 0;
-  for (uint32_t q = p > kWindow ? p - kWindow : 0; q + 1 < s; ++q) {
-    same = in[q] == x ? same + 1 : 0;
-    if (same == kMaxMatch) return p;
+  // The window before the byte ahead of the run, searched for 9 of x in a row from each x it holds.
+  for (uint32_t q = p > kWindow ? p - kWindow : 0; q + 1 < s;) {
+    const void* found = std::memchr(in + q, x, s - 1 - q);
+    if (found == nullptr) break;
+    q = uint32_t(static_cast<const uint8_t*>(found) - in);
+    uint32_t after = q;
+    while (after + 1 < s && in[after] == x) ++after;
+    if (after - q >= kMaxMatch) return p;
+    q = after;
   }
   uint32_t limit = stop + kMaxMatch - 1 < n ? stop + kMaxMatch - 1 : n;
   limit = p + kWindow - distance + kMaxMatch < limit ? p + kWindow - distance + kMaxMatch : limit;
@@ -200,16 +221,36 @@ inline uint32_t PutRun(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop,
   return p;
 }
 
+// Whether bytes p to p + 8 (p at least 256) repeat at distance 256 or are all the byte before p: where
+// PutStretch or PutRun may take over.
+inline bool RepeatsAt(const uint8_t* in, uint32_t n, uint32_t p) {
+  if (p + kMaxMatch > n) return false;
+  uint64_t word = Load64(in + p);
+  uint8_t last = in[p + kMaxMatch - 1];
+  if (word == Load64(in + p - kWindow) && last == in[p + kMaxMatch - 1 - kWindow]) return true;
+  uint8_t x = in[p - 1];
+  return word == x * 0x0101010101010101ull && last == x;
+}
+
+// Where a stretch or a run ends, the next often begins a few items on (the tail of one run, the first byte
+// of the next): up to this many items are coded one at a time before the wide search is started.
+constexpr uint32_t kNearItems = 12;
+
 // The whole parse: the first window one candidate at a time, then stretches and runs without rows and the
-// rest with the variant's wide search, wide(p, stop), which records the items from p on that start before stop
-// (or some of them) and returns the position after them.
-template <class Wide>
-uint32_t ParseWith(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items, Wide wide) {
+// rest with the variant's searches: near(p), the match at p (from 256 on), and wide(p, stop), which records
+// the items from p on that start before stop (or some of them) and returns the position after them.
+template <class Near, class Wide>
+uint32_t ParseWith(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items, Near near, Wide wide) {
   p = ParseOneByOne(in, n, p, stop < kWindow ? stop : kWindow, items);
   while (p < stop) {
     uint32_t before = p;
     p = PutRun(in, n, PutStretch(in, n, p, stop, items), stop, items);
     if (p != before) continue;  // a run's first 256 positions are followed by a stretch
+    for (uint32_t k = 0; k < kNearItems && p < stop; ++k) {
+      p = PutItem(items, in, p, near(p));
+      if (RepeatsAt(in, n, p)) break;
+    }
+    if (p >= stop || RepeatsAt(in, n, p)) continue;
     uint32_t stretch = NextStretch(in, n, p + 1, stop);
     p = ParseOneByOne(in, n, wide(p, stretch), stretch, items);
   }

@@ -215,6 +215,28 @@ TEST(PackBlock, MatchesOfEveryLengthAndDistanceNearTheEndAgreeWithThePlainSearch
   }
 }
 
+TEST(PackBlock, RunsOfOneByteAgreeWithThePlainSearchWhereTheyBeginAndEnd) {
+  // A run of `length` bytes x, behind a group of x's `gap` bytes before it (9 or more in a row are as long
+  // a match as the run gives, so the run's own items no longer hold) and followed by a run of another
+  // byte: the items at a run's end, at the first byte of the next, and inside the first 256 of a run.
+  for (uint32_t group : {0u, 8u, 9u, 12u})
+    for (uint32_t gap : {1u, 2u, 100u, 238u, 247u, 260u})
+      for (uint32_t length : {9u, 10u, 18u, 100u, 255u, 256u, 257u, 600u})
+        for (uint32_t next : {0u, 9u, 300u}) {
+          const uint8_t x = 0x41, y = 0x42;
+          Bytes input = tobrak_test::SmallAlphabet(300, 16, group + gap + length);
+          input.insert(input.end(), group, x);
+          input.insert(input.end(), gap, 0x30);
+          input.insert(input.end(), length, x);
+          input.insert(input.end(), next, y);
+          input = Concat(input, tobrak_test::SmallAlphabet(20, 16, next));
+          Bytes expected = PackWith(tobrak_test::ReferencePackBlock, input);
+          for (Packer packer : Variants())
+            ASSERT_EQ(PackWith(packer, input), expected)
+                << "group " << group << " gap " << gap << " length " << length << " next " << next;
+        }
+}
+
 // `block` repeated to size bytes.
 Bytes Periodic(const Bytes& block, size_t size) {
   Bytes bytes;
