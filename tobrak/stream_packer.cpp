@@ -51,8 +51,10 @@ struct Chunk {
   size_t repaired = 0, first = 0;
   CoderState coder{};
   uint32_t parseFrom = 0;  // where the parse starts: the chunk's start, or where the items before it end
-  bool timed = false;      // whether the parse is timed, and then whether it ran faster than quickParse
-  bool quick = true;
+  // Whether the parse is timed, and then whether it ran faster than quickParse, and whether slower than a
+  // quarter of it.
+  bool timed = false;
+  bool quick = true, slow = false;
 };
 
 // Joins coded chunks into the stream. The slot left open before a chunk gets the chunk's first completed
@@ -102,14 +104,9 @@ class ChunkedPack {
         quickParse_(options.quickParse) {
     chunkCount_ = n == 0 ? 0 : (n - 1) / chunkSize_ + 1;
     threads_ = std::min(std::max<uint32_t>(options.threads, 1), std::max<uint32_t>(chunkCount_, 1));
-    size_t capacity = std::min(chunkSize_, n);
+    capacity_ = std::min(chunkSize_, n);
     slots_.resize(threads_ == 1 ? 1 : size_t(threads_) + kSpareSlots);
-    for (Chunk& chunk : slots_) {
-      chunk.buffer.reset(new uint8_t[capacity + 2 * kContext]);
-      chunk.codes.reset(new uint8_t[capacity + kItemSlack]);
-      chunk.bytes.reset(new uint8_t[capacity + kItemSlack]);
-      chunk.coded.reset(new uint8_t[kCarry + CodedRoom(capacity)]);
-    }
+    Allocate(slots_[0]);
     parsed_.assign(slots_.size(), UINT32_MAX);
     workers_.reserve(threads_);
     coded_.assign(slots_.size(), UINT32_MAX);
@@ -131,13 +128,25 @@ class ChunkedPack {
   }
 
  private:
-  Chunk& Slot(uint32_t k) { return slots_[k % slots_.size()]; }
+  // While the calling thread works alone, each chunk is joined before the next is parsed, so all go in the
+  // first slot; the others are taken in turn from the chunk whose parse brought the other threads in.
+  size_t SlotIndex(uint32_t k) const { return k < spreadFrom_ ? 0 : (k - spreadFrom_) % slots_.size(); }
+  Chunk& Slot(uint32_t k) { return slots_[SlotIndex(k)]; }
+
+  // A slot's buffers, made when it is first used: memory taken is dear next to parsing zeros.
+  void Allocate(Chunk& chunk) const {
+    chunk.buffer.reset(new uint8_t[capacity_ + 2 * kContext]);
+    chunk.codes.reset(new uint8_t[capacity_ + kItemSlack]);
+    chunk.bytes.reset(new uint8_t[capacity_ + kItemSlack]);
+    chunk.coded.reset(new uint8_t[kCarry + CodedRoom(capacity_)]);
+  }
   uint32_t StartOf(uint32_t k) const { return uint32_t(uint64_t(k) * chunkSize_); }
 
   // Reads chunk k and parses it from position from (at least its start). The parse alone is timed, in the
   // thread's processor time: reading into buffers not yet touched is slow for the first chunks whatever
   // their data, and on a busy machine the thread may wait for a processor in the middle of a chunk.
   void Load(Chunk& chunk, uint32_t k, uint32_t from) {
+    if (chunk.coded == nullptr) Allocate(chunk);
     uint32_t start = StartOf(k);
     uint32_t stop = uint32_t(std::min<uint64_t>(n_, uint64_t(start) + chunkSize_));
     chunk.base = start >= kContext ? start - kContext : 0;
@@ -150,7 +159,9 @@ class ChunkedPack {
     double parseStart = chunk.timed ? ThreadSeconds() : 0;
     chunk.end = parse_(chunk.in, chunk.length, chunk.from, chunk.stop, &items);
     double seconds = chunk.timed ? ThreadSeconds() - parseStart : 0;
-    chunk.quick = !chunk.timed || seconds * quickParse_ < double(chunk.stop - chunk.from);
+    double parsed = double(chunk.stop - chunk.from);
+    chunk.quick = !chunk.timed || seconds * quickParse_ < parsed;
+    chunk.slow = chunk.timed && !(seconds * quickParse_ < 4 * parsed);
     chunk.count = size_t(items.codes - chunk.codes.get());
     chunk.bits = FlagBits(chunk.codes.get(), chunk.count);
   }
@@ -305,9 +316,9 @@ class ChunkedPack {
   // Takes a task (or only names it, when k is nullptr), or kStop if there is none now.
   Task Next(uint32_t* k) {
     if (Finished()) return Task::kStop;
-    if (!repairing_ && repaired_ < chunkCount_ && parsed_[repaired_ % slots_.size()] == repaired_)
+    if (!repairing_ && repaired_ < chunkCount_ && parsed_[SlotIndex(repaired_)] == repaired_)
       return Take(Task::kRepair, repaired_, k, &repairing_);
-    if (!joining_ && joined_ < repaired_ && coded_[joined_ % slots_.size()] == joined_)
+    if (!joining_ && joined_ < repaired_ && coded_[SlotIndex(joined_)] == joined_)
       return Take(Task::kJoin, joined_, k, &joining_);
     if (next_ < chunkCount_ && next_ < joined_ + slots_.size() && (spread_ || next_ == repaired_)) {
       if (k != nullptr) {
@@ -356,14 +367,22 @@ class ChunkedPack {
   }
 
   void Complete(Task task, uint32_t k, Outcome outcome) {
-    if (task == Task::kParse) parsed_[k % slots_.size()] = k;
-    if (task == Task::kParse && Slot(k).timed && !Slot(k).quick) spread_ = true;
+    if (task == Task::kParse) parsed_[SlotIndex(k)] = k;
+    if (task == Task::kParse && Slot(k).timed) {
+      // One chunk that seems a little slow may only have been interrupted: the others join in after two
+      // such chunks in a row, or one far too slow.
+      slowChunks_ = Slot(k).quick ? 0 : slowChunks_ + 1;
+      if (!spread_ && (Slot(k).slow || slowChunks_ >= 2)) {
+        spread_ = true;
+        spreadFrom_ = k;
+      }
+    }
     if (task == Task::kRepair) {
       repairing_ = false;
       repaired_ = k + 1;
       if (outcome == Outcome::kFailed) status_ = PackStatus::kReadFailed;
     }
-    if (task == Task::kCode) coded_[k % slots_.size()] = k;
+    if (task == Task::kCode) coded_[SlotIndex(k)] = k;
     if (task == Task::kJoin) {
       joining_ = false;
       joined_ = k + 1;
@@ -401,6 +420,7 @@ class ChunkedPack {
   double quickParse_;
   uint32_t chunkCount_ = 0;
   uint32_t threads_ = 1;
+  uint32_t capacity_ = 0;  // input bytes a slot holds besides its context
   std::vector<Chunk> slots_;
   // Where the items repaired so far end, and their last flag bits, the last used_ of them the open word's.
   uint32_t end_ = 0;
@@ -418,6 +438,8 @@ class ChunkedPack {
   uint32_t joined_ = 0;
   bool repairing_ = false, joining_ = false;
   bool spread_ = false;  // the other threads are working
+  uint32_t slowChunks_ = 0;  // chunks in a row the calling thread parsed slower than quickParse
+  uint32_t spreadFrom_ = UINT32_MAX;  // the chunk whose parse brought the other threads in
   uint32_t idle_ = 0;  // threads waiting for a task
   bool stopping_ = false;
   bool outOfMemory_ = false;
@@ -436,7 +458,7 @@ uint32_t ThreadLimit() {
 
 }  // namespace
 
-PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 128 << 10, 2e9}; }
+PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 128 << 10, 1e9}; }
 
 PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options) {
   ChunkedPack pack(n, input, options);

@@ -29,13 +29,13 @@ struct PackOptions {
   ParseFunction parse;
   uint32_t threads;    // threads at most, the calling one included
   uint32_t chunkSize;  // input bytes a thread parses at a time
-  // The calling thread packs alone until a chunk parses slower than this many bytes a second (infinity:
-  // from the second chunk on all threads work).
+  // The calling thread packs alone until two chunks in a row parse slower than this many bytes a second,
+  // or one slower than a quarter of it (infinity: from the second chunk on all threads work).
   double quickParse;
 };
 
 // The widest parse the processor has, a thread per processor (no more than TOBRAK_THREADS, if that is set
-// to a number), chunks of 128 KB, one thread while chunks parse at more than 2 GB/s.
+// to a number), chunks of 128 KB, one thread while chunks parse at more than 1 GB/s.
 PackOptions DefaultPackOptions();
 
 enum class PackStatus { kPacked, kReadFailed, kWriteFailed };

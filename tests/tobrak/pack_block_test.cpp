@@ -281,7 +281,7 @@ TEST(PackBlock, TheOtherThreadsJoinInWhenAChunkParsesSlowly) {
   // zeros alone and the others join in at the text. 0 keeps it alone, infinity brings them in at once.
   Bytes input = Concat(Bytes(600000, 0), tobrak_test::Text(400000, 31));
   Bytes expected = PackWith(tobrak_test::ReferencePackBlock, input);
-  for (double quickParse : {0.0, 2e9, kSpreadAtOnce})
+  for (double quickParse : {0.0, 1e9, kSpreadAtOnce})
     for (uint32_t threads : {2u, 16u})
       EXPECT_EQ(PackWithOptions(input, tobrak::PackOptions{tobrak::BestParse(), threads, 65536, quickParse}), expected)
           << quickParse << ", " << threads << " threads";
