@@ -18,40 +18,51 @@ uint16_t ReadKeptText() {
     return KeepText(chars, ReadTextInto(chars, GuideTextLimit));
 }
 
-void SkipText() { ReadTextInto(nullptr, 0); }
-
 uint16_t Kept(uint16_t count, uint16_t limit) { return count < limit ? count : limit; }
-
-// Past the end of the file every further line is a single NUL.
-void SkipLines(uint16_t count) {
-    for (; count > 0; --count) {
-        if (GuideFile.position >= GuideFile.fileSize) {
-            SeekTo(PositionPlus(GuideFile.position, count));
-            return;
-        }
-        SkipText();
-    }
-}
 
 void ReleaseHeld(LongEntryRecord& entry) {
     for (uint16_t i = 0; i < entry.heldCount; ++i) ReleaseText(entry.lineTexts[i]);
     entry.heldCount = 0;
 }
 
-// Replaces the window by lines from `first` on: up to 512, while the heap keeps its reserve (the first line is read
-// in any case). Lines from the window's first on are reached from there, all others from line 1.
+// Replaces the window by lines from `first` (one that begins inside the file) on: up to 512 of those that begin
+// inside the file, while the heap keeps its reserve (the first line is read in any case). A window that moves forward
+// keeps the lines it still covers and reads on after them; otherwise lines from the mark on are reached from there,
+// all others from line 1.
 void HoldLinesFrom(LongEntryRecord& entry, uint16_t first) {
-    bool fromWindow = first >= entry.firstHeld;
-    SeekTo(fromWindow ? entry.heldStart : entry.linesStart);
-    SkipLines(uint16_t(first - (fromWindow ? entry.firstHeld : 1)));
-    ReleaseHeld(entry);
-    entry.firstHeld = first;
-    entry.heldStart = GuideFile.position;
     uint16_t held = 0;
-    while (held < EntryLineLimit && held <= uint16_t(entry.lineCount - first) &&
-           (held == 0 || LargestFreeBlock() >= WindowHeapReserve))
-        entry.lineTexts[held++] = ReadKeptText();
+    uint16_t dropped = uint16_t(first - entry.firstHeld);
+    if (dropped < entry.heldCount) {
+        for (uint16_t i = 0; i < dropped; ++i) ReleaseText(entry.lineTexts[i]);
+        held = uint16_t(entry.heldCount - dropped);
+        for (uint16_t i = 0; i < held; ++i) entry.lineTexts[i] = entry.lineTexts[i + dropped];
+        uint16_t next = uint16_t(entry.firstHeld + entry.heldCount);
+        if (next != 0) {  // 0: the window held the last line there can be, and the mark stays where it is
+            entry.markLine = next;
+            entry.markPosition = entry.heldEnd;
+        }
+        SeekTo(entry.heldEnd);
+    } else {
+        bool fromMark = first >= entry.markLine;
+        SeekTo(fromMark ? entry.markPosition : entry.linesStart);
+        SkipTexts(uint16_t(first - (fromMark ? entry.markLine : 1)));
+        ReleaseHeld(entry);
+        entry.markLine = first;
+        entry.markPosition = GuideFile.position;
+    }
+    entry.firstHeld = first;
+    // `room` never exceeds the largest free block, as a text takes at most its length + 4 bytes: the heap is asked
+    // again only when that bound falls below the reserve.
+    uint16_t room = LargestFreeBlock();
+    while (held < EntryLineLimit && held <= uint16_t(entry.linesInFile - first) &&
+           (held == 0 || room >= WindowHeapReserve || (room = LargestFreeBlock()) >= WindowHeapReserve)) {
+        uint16_t text = ReadKeptText();
+        entry.lineTexts[held++] = text;
+        uint16_t taken = uint16_t(KeptText(text).Length() + 4);
+        room = room > taken ? uint16_t(room - taken) : 0;
+    }
     entry.heldCount = held;
+    entry.heldEnd = GuideFile.position;
 }
 
 }  // namespace
@@ -72,13 +83,19 @@ void ReadShortEntry(int32_t position, ShortEntryRecord& entry) {
     entry.parentPosition = ReadLong();
     entry.parentMenu = ReadWord();
     entry.parentItem = ReadWord();
+    // An item or a text that begins past the end of the file, and every one after it, reads as zeros: nothing is
+    // read for them.
     SeekTo(PositionPlus(position, RecordHeaderSize));
-    for (uint16_t i = 0; i < entry.lineCount; ++i) {
+    uint16_t i = 0;
+    for (; i < entry.lineCount && GuideFile.position < GuideFile.fileSize; ++i) {
         SeekTo(PositionPlus(GuideFile.position, 2));
         entry.lineTargets[i] = ReadLong();
     }
+    for (; i < entry.lineCount; ++i) entry.lineTargets[i] = 0;
     SeekTo(PositionPlus(position, RecordHeaderSize + uint32_t(ItemSize) * stored));
-    for (uint16_t i = 0; i < entry.lineCount; ++i) entry.lineTexts[i] = ReadKeptText();
+    for (i = 0; i < entry.lineCount && GuideFile.position < GuideFile.fileSize; ++i)
+        entry.lineTexts[i] = ReadKeptText();
+    for (; i < entry.lineCount; ++i) entry.lineTexts[i] = NoKeptText;
 }
 
 void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
@@ -92,7 +109,7 @@ void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
     entry.previousPosition = ReadLong();
     entry.nextPosition = ReadLong();
     entry.linesStart = GuideFile.position;
-    SkipLines(entry.lineCount);
+    entry.linesInFile = SkipTexts(entry.lineCount);
     entry.seeAlsoCount = 0;
     if (seeAlso != 0) {
         uint16_t references = ReadWord();
@@ -103,7 +120,9 @@ void ReadLongEntry(int32_t position, LongEntryRecord& entry) {
     }
     entry.heldCount = 0;
     entry.firstHeld = 1;
-    entry.heldStart = entry.linesStart;
+    entry.markLine = 1;
+    entry.markPosition = entry.linesStart;
+    entry.heldEnd = entry.linesStart;
 }
 
 TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i) {
@@ -115,9 +134,9 @@ int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i) {
 }
 
 // A line outside the window centres a window of the last one's size on it; when the heap holds fewer lines now, the
-// window starts at the line.
+// window starts at the line. A line that begins past the end of the file is empty, with nothing to read.
 TextRef LongLineText(LongEntryRecord& entry, uint16_t i) {
-    if (uint16_t(i - 1) >= entry.lineCount) return KeptText(NoKeptText);
+    if (uint16_t(i - 1) >= entry.linesInFile) return KeptText(NoKeptText);
     uint16_t half = entry.heldCount / 2;
     if (uint16_t(i - entry.firstHeld) >= entry.heldCount) HoldLinesFrom(entry, i > half ? uint16_t(i - half) : 1);
     if (uint16_t(i - entry.firstHeld) >= entry.heldCount) HoldLinesFrom(entry, i);
@@ -144,5 +163,6 @@ void ReleaseShortEntry(ShortEntryRecord& entry) {
 void ReleaseLongEntry(LongEntryRecord& entry) {
     ReleaseHeld(entry);
     entry.lineCount = 0;
+    entry.linesInFile = 0;
     for (uint16_t i = 0; i < entry.seeAlsoCount && i < SeeAlsoLimit; ++i) ReleaseText(entry.seeAlsoTexts[i]);
 }

@@ -22,13 +22,17 @@ struct ShortEntryRecord {
 
 // Fields most code reads come first, at small offsets (shorter instructions in the DOS build).
 struct LongEntryRecord {
-    uint16_t lineCount;  // every line of the record; 0 once released
-    // The held window: lines firstHeld ... firstHeld + heldCount - 1 at lineTexts[0 ...]; linesStart and heldStart
-    // are the file positions of line 1 and of line firstHeld.
+    uint16_t lineCount;    // every line of the record; 0 once released
+    uint16_t linesInFile;  // lines 1 to this begin inside the file; the others begin past its end and read empty
+    // The held window: lines firstHeld ... firstHeld + heldCount - 1 at lineTexts[0 ...]. File positions: linesStart
+    // of line 1, heldEnd of the line after the window, markPosition of line markLine (the window's first, or the
+    // first line it read when it last moved forward over lines it kept).
     uint16_t firstHeld;
     uint16_t heldCount;
+    uint16_t markLine;
     int32_t linesStart;
-    int32_t heldStart;
+    int32_t heldEnd;
+    int32_t markPosition;
     int32_t parentPosition;
     int16_t parentLine;
     uint16_t parentMenu;
@@ -49,16 +53,16 @@ extern LongEntryRecord LongEntry;
 int8_t EntryKindAt(int32_t position);
 // Fill the object from the record at `position`; its previous texts must have been released. A short entry of more
 // than 512 lines keeps the first 512. A long entry keeps its see-also block and holds a window of its lines, read as
-// they are asked for: at most 512, as many as the heap holds while it keeps room for the viewer's boxes. Texts the
-// heap cannot hold read as empty.
+// they are asked for: at most 512, as many as the heap holds while it keeps room for the viewer's boxes, none that
+// begins past the end of the file. Texts the heap cannot hold read as empty.
 void ReadShortEntry(int32_t position, ShortEntryRecord& entry);
 void ReadLongEntry(int32_t position, LongEntryRecord& entry);
 
 // Indexes count from 1; past the count a text is empty and a target -1.
 TextRef ShortLineText(const ShortEntryRecord& entry, uint16_t i);
 int32_t ShortLineTarget(const ShortEntryRecord& entry, uint16_t i);
-// A line outside the held window moves the window there (the reader is positioned anew); the text stays valid
-// until the next call.
+// A line outside the held window moves the window there (the reader is positioned anew), unless it begins past the
+// end of the file; the text stays valid until the next call.
 TextRef LongLineText(LongEntryRecord& entry, uint16_t i);
 TextRef SeeAlsoText(const LongEntryRecord& entry, uint16_t i);
 int32_t SeeAlsoTarget(const LongEntryRecord& entry, uint16_t i);

@@ -61,6 +61,7 @@ void ScanMenus() {
 void InitGuideReader() {
     GuideFileRecord& g = GuideFile;
     for (unsigned b = 0; b < 256; ++b) g.decodeTable[b] = uint8_t(b ^ 0x1A);
+    g.textEnd = 0x1A;
     for (uint8_t i = 0; i < GuideCreditCount; ++i) g.credits[i] = NoKeptText;
     g.file.Handle = NoHandle;
     g.title.length = 0;

@@ -13,12 +13,10 @@ uint8_t* Block(KeptTextHandle text) { return static_cast<uint8_t*>(HeapBase()) +
 
 KeptTextHandle KeepText(const char* chars, uint8_t count) {
     if (count == 0) return NoKeptText;
-    uint16_t bytes = uint16_t(count + 1);
-    if (LargestFreeBlock() < bytes) return NoKeptText;
-    uint8_t* block = static_cast<uint8_t*>(Allocate(bytes));
+    uint8_t* block = static_cast<uint8_t*>(Allocate(uint16_t(count + 1)));
     if (block == nullptr) return NoKeptText;
     block[0] = count;
-    for (uint8_t i = 0; i < count; ++i) block[i + 1] = uint8_t(chars[i]);
+    __builtin_memcpy(block + 1, chars, count);
     return KeptTextHandle(block - static_cast<uint8_t*>(HeapBase()) + 1);
 }
 

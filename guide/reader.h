@@ -23,6 +23,7 @@ struct GuideFileRecord {
     uint8_t menuCount;
     int32_t menuPositions[GuideMenuLimit];  // menu i at index i - 1
     uint8_t decodeTable[256];
+    uint8_t textEnd;                  // the one byte that decodes to NUL: where a text ends, still encoded
 };
 
 // The single open guide.
@@ -38,5 +39,8 @@ int32_t ReadLong();
 uint8_t ReadTextInto(char* chars, uint8_t keep);
 // The text up to the next NUL, at most 254 characters.
 void ReadText(Text& text);
+// Skips `count` texts from the start of one and returns how many of them begin before the end of the file: past it
+// every further text is a single NUL, skipped without reading.
+uint16_t SkipTexts(uint16_t count);
 // Position arithmetic that wraps instead of overflowing on hostile values.
 inline int32_t PositionPlus(int32_t position, uint32_t bytes) { return int32_t(uint32_t(position) + bytes); }

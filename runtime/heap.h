@@ -8,7 +8,7 @@ void InitHeap();
 uint16_t LargestFreeBlock();
 // Sum of all free bytes.
 uint16_t FreeHeapBytes();
-// A block of `bytes` bytes; callers ask LargestFreeBlock first, so a request that does not fit returns nullptr.
+// A block of `bytes` bytes, or nullptr when no free block is that large.
 void* Allocate(uint16_t bytes);
 // Gives back a block with the size it was allocated with.
 void Release(void* block, uint16_t bytes);

@@ -1,10 +1,10 @@
 // Walks a guide from its menus (or its first record) along every link and writes what the reader returns as JSON.
 #include "guide/dump/guide_dump.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <set>
+#include <vector>
 
 #include "guide/entries.h"
 #include "guide/guide_file.h"
@@ -16,11 +16,27 @@ namespace {
 
 GuideMenuRecord Menu;
 
-std::string Number(long long n) { return std::to_string(n); }
+// Where an entry's object lies in the text of all of them.
+struct EntryText {
+    int32_t position;
+    size_t start;
+    size_t length;
+};
 
-std::string Parent(int32_t position, int16_t line, uint16_t menu, uint16_t item) {
-    return "\"parent\": {\"position\": " + Number(position) + ", \"line\": " + Number(line) +
-           ", \"menu\": " + Number(menu) + ", \"item\": " + Number(item) + "}";
+// `before` and the number, appended in place rather than made as a string: a dump of a damaged guide holds
+// thousands of numbers.
+void AppendNumber(std::string& out, const char* before, long long n) {
+    char digits[24];
+    out += before;
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+void AppendParent(std::string& out, int32_t position, int16_t line, uint16_t menu, uint16_t item) {
+    AppendNumber(out, "\"parent\": {\"position\": ", position);
+    AppendNumber(out, ", \"line\": ", line);
+    AppendNumber(out, ", \"menu\": ", menu);
+    AppendNumber(out, ", \"item\": ", item);
+    out += '}';
 }
 
 void AppendTexts(std::string& out, uint32_t first, uint32_t last, TextRef (*text)(uint16_t)) {
@@ -45,18 +61,22 @@ void AppendLongLines(std::string& out) {
 }
 
 // Reads the entry at `position`, appends its JSON object and queues the positions it links to.
-void DumpEntry(int32_t position, int8_t kind, std::string& out, std::deque<int32_t>& links) {
-    out += "{\"position\": " + Number(position);
+void DumpEntry(int32_t position, int8_t kind, std::string& out, std::vector<int32_t>& links) {
+    AppendNumber(out, "{\"position\": ", position);
     if (kind == ShortEntryKind) {
         ReadShortEntry(position, ShortEntry);
         out += ", \"kind\": \"short\", \"lines\": ";
         AppendTexts(out, 1, ShortEntry.lineCount, [](uint16_t i) { return ShortLineText(ShortEntry, i); });
         out += ", \"targets\": [";
         for (uint16_t i = 1; i <= ShortEntry.lineCount; ++i) {
-            out += (i > 1 ? ", " : "") + Number(ShortLineTarget(ShortEntry, i));
-            links.push_back(ShortLineTarget(ShortEntry, i));
+            int32_t target = ShortLineTarget(ShortEntry, i);
+            AppendNumber(out, i > 1 ? ", " : "", target);
+            links.push_back(target);
         }
-        out += "], " + Parent(ShortEntry.parentPosition, ShortEntry.parentLine, ShortEntry.parentMenu, ShortEntry.parentItem) + "}";
+        out += "], ";
+        AppendParent(out, ShortEntry.parentPosition, ShortEntry.parentLine, ShortEntry.parentMenu,
+                     ShortEntry.parentItem);
+        out += '}';
         ReleaseShortEntry(ShortEntry);
     } else {
         ReadLongEntry(position, LongEntry);
@@ -66,11 +86,15 @@ void DumpEntry(int32_t position, int8_t kind, std::string& out, std::deque<int32
         for (uint16_t i = 1; i <= LongEntry.seeAlsoCount; ++i) {
             out += i > 1 ? ", {\"text\": " : "{\"text\": ";
             AppendJsonString(out, SeeAlsoText(LongEntry, i));
-            out += ", \"target\": " + Number(SeeAlsoTarget(LongEntry, i)) + "}";
+            AppendNumber(out, ", \"target\": ", SeeAlsoTarget(LongEntry, i));
+            out += '}';
             links.push_back(SeeAlsoTarget(LongEntry, i));
         }
-        out += "], \"previous\": " + Number(PreviousEntry(LongEntry)) + ", \"next\": " + Number(NextEntry(LongEntry)) + ", " +
-               Parent(LongEntry.parentPosition, LongEntry.parentLine, LongEntry.parentMenu, LongEntry.parentItem) + "}";
+        AppendNumber(out, "], \"previous\": ", PreviousEntry(LongEntry));
+        AppendNumber(out, ", \"next\": ", NextEntry(LongEntry));
+        out += ", ";
+        AppendParent(out, LongEntry.parentPosition, LongEntry.parentLine, LongEntry.parentMenu, LongEntry.parentItem);
+        out += '}';
         links.push_back(PreviousEntry(LongEntry));
         links.push_back(NextEntry(LongEntry));
         ReleaseLongEntry(LongEntry);
@@ -83,7 +107,8 @@ bool DumpGuide(const char* dosPath, std::string& json) {
     Text path;
     AssignText(path, dosPath, unsigned(std::strlen(dosPath)));
     if (!OpenGuide(path)) return false;
-    std::string out = "{\n  \"title\": ";
+    std::string& out = json;
+    out = "{\n  \"title\": ";
     AppendJsonString(out, GuideFile.title);
     out += ",\n  \"credits\": [";
     for (uint8_t i = 1; i <= GuideCreditCount; ++i) {
@@ -91,7 +116,17 @@ bool DumpGuide(const char* dosPath, std::string& json) {
         AppendJsonString(out, GuideCredit(i));
     }
     out += "],\n  \"menus\": [";
-    std::deque<int32_t> links;
+    // Kept from one dump to the next with their memory, as the fuzzer dumps millions of guides.
+    static std::vector<int32_t> links;  // a queue: the links not followed yet from `next` on
+    static std::string entries;         // the entries' objects in the order they were read
+    static std::vector<EntryText> texts;
+    // Only a position inside the file can hold an entry: one mark for each, so that the thousands of links a damaged
+    // guide may hold cost no more than the file.
+    static std::vector<bool> seen;
+    links.clear();
+    entries.clear();
+    texts.clear();
+    seen.assign(size_t(GuideFile.fileSize), false);
     for (uint8_t m = 1; m <= GuideFile.menuCount; ++m) {
         ReadMenu(GuideMenuPosition(m), Menu);
         out += m > 1 ? ",\n    {\"title\": " : "\n    {\"title\": ";
@@ -100,7 +135,8 @@ bool DumpGuide(const char* dosPath, std::string& json) {
         for (uint16_t j = 1; j <= Menu.itemCount; ++j) {
             out += j > 1 ? ", {\"text\": " : "{\"text\": ";
             AppendJsonString(out, MenuItemText(Menu, j));
-            out += ", \"target\": " + Number(MenuItemTarget(Menu, j)) + "}";
+            AppendNumber(out, ", \"target\": ", MenuItemTarget(Menu, j));
+            out += '}';
             links.push_back(MenuItemTarget(Menu, j));
         }
         out += "]}";
@@ -108,24 +144,23 @@ bool DumpGuide(const char* dosPath, std::string& json) {
     }
     out += GuideFile.menuCount > 0 ? "\n  ],\n  \"entries\": [" : "],\n  \"entries\": [";
     if (GuideFile.menuCount == 0) links.push_back(GuideHeaderSize());
-    std::set<int32_t> seen;
-    std::map<int32_t, std::string> entries;
-    while (!links.empty()) {
-        int32_t position = links.front();
-        links.pop_front();
-        if (!seen.insert(position).second) continue;
+    for (size_t next = 0; next < links.size(); ++next) {
+        int32_t position = links[next];
+        if (position < 0 || position >= GuideFile.fileSize || seen[size_t(position)]) continue;
+        seen[size_t(position)] = true;
         int8_t kind = EntryKindAt(position);
         if (kind == NoEntryKind) continue;
-        DumpEntry(position, kind, entries[position], links);
+        size_t start = entries.size();
+        DumpEntry(position, kind, entries, links);
+        texts.push_back({position, start, entries.size() - start});
     }
-    bool first = true;
-    for (const auto& entry : entries) {
-        out += first ? "\n    " : ",\n    ";
-        out += entry.second;
-        first = false;
+    std::sort(texts.begin(), texts.end(),
+              [](const EntryText& a, const EntryText& b) { return a.position < b.position; });
+    for (size_t i = 0; i < texts.size(); ++i) {
+        out += i == 0 ? "\n    " : ",\n    ";
+        out.append(entries, texts[i].start, texts[i].length);
     }
-    out += entries.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += texts.empty() ? "]\n}\n" : "\n  ]\n}\n";
     CloseGuide();
-    json = out;
     return true;
 }

@@ -1,5 +1,6 @@
 // The simulated DOS file services with drive C: (and optionally D:) mapped onto host folders: handles, attributes,
 // directories and find first / find next. Names match case-insensitively; host names that are not 8.3 names are invisible.
+// A file held in memory (SetMemoryFile) is opened, read, written and sought without host file calls.
 #include <ctype.h>
 #include <dirent.h>
 #include <string.h>
@@ -180,17 +181,64 @@ uint8_t AttributesOf(const std::string& hostPath) {
 std::string PathAt(uint16_t segment, uint16_t offset) { return ReadAsciiz(segment, offset, 128); }
 
 OpenHostFile* HandleFile(uint16_t handle) {
-    if (handle >= Pc.handles.size() || Pc.handles[handle].descriptor == -1) return nullptr;
+    if (handle >= Pc.handles.size() || Pc.handles[handle].descriptor == FreeHandle) return nullptr;
     return &Pc.handles[handle];
 }
 
+std::vector<OpenHostFile>::iterator FreeSlot() {
+    return std::find_if(Pc.handles.begin(), Pc.handles.end(),
+                        [](const OpenHostFile& f) { return f.descriptor == FreeHandle; });
+}
+
 void OpenDescriptor(Registers& r, const std::string& hostPath, int flags, uint8_t access) {
-    auto free = std::find_if(Pc.handles.begin(), Pc.handles.end(), [](const OpenHostFile& f) { return f.descriptor == -1; });
+    auto free = FreeSlot();
     if (free == Pc.handles.end()) return FailDos(r, TooManyFiles);
     int descriptor = open(hostPath.c_str(), flags, 0644);
     if (descriptor < 0) return FailDos(r, AccessDenied);
-    *free = OpenHostFile{descriptor, access, hostPath};
+    *free = OpenHostFile{descriptor, access, hostPath, 0};
     r.ax = uint16_t(free - Pc.handles.begin());
+    SetCarry(r, false);
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = char(toupper(uint8_t(c)));
+    return text;
+}
+
+// Opens a handle on the memory file when `dosPath` names it; false when it does not.
+bool OpenMemoryFile(Registers& r, const std::string& dosPath, uint8_t access) {
+    if (Pc.memoryFile.dosPath.empty() || UpperCase(dosPath) != Pc.memoryFile.dosPath) return false;
+    auto free = FreeSlot();
+    if (free == Pc.handles.end()) {
+        FailDos(r, TooManyFiles);
+        return true;
+    }
+    *free = OpenHostFile{MemoryFileHandle, access, "", 0};
+    r.ax = uint16_t(free - Pc.handles.begin());
+    SetCarry(r, false);
+    return true;
+}
+
+void ReadMemoryFile(Registers& r, OpenHostFile& file) {
+    const std::vector<uint8_t>& bytes = Pc.memoryFile.bytes;
+    uint16_t got = file.position < bytes.size() ? uint16_t(std::min<size_t>(r.cx, bytes.size() - file.position)) : 0;
+    if (got > 0) CopyIntoImage(r.ds, r.dx, bytes.data() + file.position, got);
+    file.position += got;
+    r.ax = got;
+    SetCarry(r, false);
+}
+
+// As on a host file: a write past the end fills the gap with zeros, a write of zero bytes cuts the file there.
+void WriteMemoryFile(Registers& r, OpenHostFile& file, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t>& bytes = Pc.memoryFile.bytes;
+    if (data.empty()) {
+        bytes.resize(file.position);
+    } else {
+        if (bytes.size() < file.position + data.size()) bytes.resize(file.position + data.size());
+        std::copy(data.begin(), data.end(), bytes.begin() + file.position);
+        file.position += uint32_t(data.size());
+    }
+    r.ax = uint16_t(data.size());
     SetCarry(r, false);
 }
 
@@ -208,7 +256,9 @@ void Create(Registers& r) {
 void Open(Registers& r) {
     uint8_t access = r.al & 7;
     if (access > 2) return FailDos(r, InvalidAccess);
-    Resolved p = Resolve(PathAt(r.ds, r.dx));
+    std::string path = PathAt(r.ds, r.dx);
+    if (OpenMemoryFile(r, path, access)) return;
+    Resolved p = Resolve(path);
     if (p.error) return FailDos(r, p.error);
     if (p.hostPath.empty()) return FailDos(r, FileNotFound);
     uint8_t attributes = AttributesOf(p.hostPath);
@@ -220,15 +270,16 @@ void Close(Registers& r) {
     OpenHostFile* file = HandleFile(r.bx);
     if (!file) return FailDos(r, InvalidHandle);
     if (file->descriptor >= 0) close(file->descriptor);
-    *file = OpenHostFile{r.bx < 5 ? -2 : -1, 0, ""};
+    *file = OpenHostFile{r.bx < 5 ? DeviceHandle : FreeHandle, 0, "", 0};
     SetCarry(r, false);
 }
 
 void Read(Registers& r) {
     OpenHostFile* file = HandleFile(r.bx);
     if (!file) return FailDos(r, InvalidHandle);
-    if (file->descriptor == -2) { r.ax = 0; SetCarry(r, false); return; }
+    if (file->descriptor == DeviceHandle) { r.ax = 0; SetCarry(r, false); return; }
     if (file->access == 1) return FailDos(r, AccessDenied);
+    if (file->descriptor == MemoryFileHandle) return ReadMemoryFile(r, *file);
     std::vector<uint8_t> data(r.cx);
     ssize_t got = read(file->descriptor, data.data(), data.size());
     if (got < 0) return FailDos(r, AccessDenied);
@@ -242,13 +293,14 @@ void Write(Registers& r) {
     if (!file) return FailDos(r, InvalidHandle);
     std::vector<uint8_t> data(r.cx);
     CopyOutOfImage(data.data(), r.ds, r.dx, r.cx);
-    if (file->descriptor == -2) {
+    if (file->descriptor == DeviceHandle) {
         if (r.bx == 1 || r.bx == 2) Pc.standardOutput.append(data.begin(), data.end());
         r.ax = r.cx;
         SetCarry(r, false);
         return;
     }
     if (file->access == 0) return FailDos(r, AccessDenied);
+    if (file->descriptor == MemoryFileHandle) return WriteMemoryFile(r, *file, data);
     if (r.cx == 0) {
         off_t at = lseek(file->descriptor, 0, SEEK_CUR);
         if (ftruncate(file->descriptor, at) != 0) return FailDos(r, AccessDenied);
@@ -266,9 +318,17 @@ void Seek(Registers& r) {
     OpenHostFile* file = HandleFile(r.bx);
     if (!file) return FailDos(r, InvalidHandle);
     if (r.al > 2) return FailDos(r, InvalidFunction);
-    if (file->descriptor == -2) { r.ax = 0; r.dx = 0; SetCarry(r, false); return; }
+    if (file->descriptor == DeviceHandle) { r.ax = 0; r.dx = 0; SetCarry(r, false); return; }
     int32_t distance = int32_t(uint32_t(r.cx) << 16 | r.dx);
-    off_t at = lseek(file->descriptor, distance, r.al == 0 ? SEEK_SET : r.al == 1 ? SEEK_CUR : SEEK_END);
+    off_t at;
+    if (file->descriptor == MemoryFileHandle) {
+        int64_t from = r.al == 0 ? 0 : r.al == 1 ? int64_t(file->position) : int64_t(Pc.memoryFile.bytes.size());
+        at = off_t(from + distance);
+        if (at >= 0 && at <= off_t(UINT32_MAX)) file->position = uint32_t(at);
+        else at = -1;
+    } else {
+        at = lseek(file->descriptor, distance, r.al == 0 ? SEEK_SET : r.al == 1 ? SEEK_CUR : SEEK_END);
+    }
     if (at < 0) return FailDos(r, SeekError);
     r.ax = uint16_t(at);
     r.dx = uint16_t(uint32_t(at) >> 16);
@@ -397,6 +457,11 @@ bool DosFileService(Registers& r) {
 }
 
 std::string HostPath(const std::string& dosPath) { return Resolve(dosPath).hostPath; }
+
+void SetMemoryFile(const std::string& dosPath, const uint8_t* bytes, size_t size) {
+    Pc.memoryFile.dosPath = UpperCase(dosPath);
+    Pc.memoryFile.bytes.assign(bytes, bytes + (dosPath.empty() ? 0 : size));
+}
 
 uint8_t FileAttributes(const std::string& dosPath) {
     std::string hostPath = HostPath(dosPath);

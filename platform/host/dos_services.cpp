@@ -91,8 +91,8 @@ void ResetDos() {
     while (!directory.empty() && directory.front() == '\\') directory.erase(0, 1);
     while (!directory.empty() && directory.back() == '\\') directory.pop_back();
     Pc.currentDirectory = directory;
-    Pc.handles.assign(20, OpenHostFile{-1, 0, ""});
-    for (int handle = 0; handle < 5; ++handle) Pc.handles[handle].descriptor = -2;  // the standard devices
+    Pc.handles.assign(20, OpenHostFile{FreeHandle, 0, "", 0});
+    for (int handle = 0; handle < 5; ++handle) Pc.handles[handle].descriptor = DeviceHandle;  // the standard devices
 }
 
 uint16_t AddMemoryBlock(uint16_t paragraphs, uint16_t owner) {

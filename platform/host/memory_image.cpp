@@ -180,7 +180,8 @@ FarPointer BeginTransfer(const void* buffer, uint16_t bytes) {
     return p;
 }
 
-// Copies back only the bytes that the call changed, so a constant buffer (a file name) is never written to.
+// Copies back only the bytes that the call changed, so a constant buffer (a file name) is never written to. Eight
+// bytes are compared at a time: every block a program reads from a file comes back this way.
 void EndTransfer(void* buffer, uint16_t bytes) {
     if (Pc.transfers.empty() || Pc.transfers.back().bytes != bytes ||
         (buffer != nullptr && Pc.transfers.back().buffer != buffer)) {
@@ -191,11 +192,24 @@ void EndTransfer(void* buffer, uint16_t bytes) {
     if (buffer == nullptr) return;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     const uint8_t* area = &Pc.memory[Linear(TransferSegment, offset)];  // the area never crosses its segment's end
-    for (uint16_t first = 0; first < bytes;) {
-        while (first < bytes && out[first] == area[first]) ++first;
-        uint16_t end = first;
-        while (end < bytes && out[end] != area[end]) ++end;
-        memcpy(out + first, area + first, end - first);
-        first = end;
+    const uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    for (uint16_t i = 0; i < bytes;) {
+        if (bytes - i >= 8) {
+            uint64_t old, now;
+            memcpy(&old, out + i, 8);
+            memcpy(&now, area + i, 8);
+            uint64_t changed = old ^ now;  // a zero byte where the byte did not change
+            if (changed == 0) {
+                i = uint16_t(i + 8);
+                continue;
+            }
+            if (((changed - ones) & ~changed & highs) == 0) {  // no zero byte: every byte changed
+                memcpy(out + i, &now, 8);
+                i = uint16_t(i + 8);
+                continue;
+            }
+        }
+        if (out[i] != area[i]) out[i] = area[i];
+        ++i;
     }
 }

@@ -15,10 +15,20 @@ struct ScriptedKey {
     int flags;
 };
 
+// A handle's descriptor: a host file descriptor, or one of these.
+enum : int { FreeHandle = -1, DeviceHandle = -2, MemoryFileHandle = -3 };
+
 struct OpenHostFile {
-    int descriptor;      // -1 while the handle is free
+    int descriptor;      // FreeHandle while the handle is free
     uint8_t access;
     std::string hostPath;
+    uint32_t position;   // of a handle on the memory file
+};
+
+// The file SetMemoryFile holds: its DOS path in upper case ("" none) and its bytes.
+struct MemoryFile {
+    std::string dosPath;
+    std::vector<uint8_t> bytes;
 };
 
 struct Search {
@@ -62,6 +72,7 @@ struct PcState {
     FarPointer dta;
     std::string currentDirectory;  // upper case, no leading backslash
     std::vector<OpenHostFile> handles;
+    MemoryFile memoryFile;
     std::map<std::string, uint8_t> attributes;  // by host path
     std::vector<Search> searches;
     std::string standardOutput;

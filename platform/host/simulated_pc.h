@@ -163,5 +163,10 @@ bool BreakChecking();
 // Host path of a DOS path on C:, "" when it does not map; DOS attributes kept for a host file.
 std::string HostPath(const std::string& dosPath);
 uint8_t FileAttributes(const std::string& dosPath);
+// A file held in memory, for an input that a test gives many times over (a fuzz target's): opening `dosPath` (that
+// path as the program gives it, case ignored, e.g. "C:\\GUIDE.NG") reaches these bytes instead of any host file, and
+// reads, writes and seeks on its handles act on them, with no host file call. No other service (create, delete,
+// attributes, find) sees it. A new call replaces the bytes; an empty path removes the file, and so does Reset.
+void SetMemoryFile(const std::string& dosPath, const uint8_t* bytes, size_t size);
 
 }  // namespace SimulatedPc

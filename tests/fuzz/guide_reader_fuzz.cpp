@@ -14,15 +14,15 @@
 
 namespace {
 
-// Drive C: of the simulated PC is the fuzz folder, set up once; every input is written there as GUIDE.NG.
-const std::string& GuidePath() {
-    static const std::string path = [] {
-        SimulatedPc::Config config;
-        config.driveC = FuzzFolder();
-        SimulatedPc::Reset(config);
-        return FuzzFolder() + "/GUIDE.NG";
-    }();
-    return path;
+const char GuidePath[] = "C:\\GUIDE.NG";
+
+// Every input is the simulated PC's memory file C:\GUIDE.NG, so reading it makes no host file call; the machine is
+// set up once, without a host folder for drive C:.
+void HoldInput(const uint8_t* data, size_t size) {
+    static bool machineSetUp = false;
+    if (!machineSetUp) SimulatedPc::Reset(SimulatedPc::Config{});
+    machineSetUp = true;
+    SimulatedPc::SetMemoryFile(GuidePath, data, size);
 }
 
 // Two positions taken from the input itself (the first inside the first 4 KB), so that reads start at odd places.
@@ -40,9 +40,11 @@ void ReadAt(const uint8_t* data, size_t size) {
         for (uint16_t l = 1; l <= ShortEntry.lineCount; ++l) FuzzCheck(ShortLineText(ShortEntry, l).Length() <= 84);
         ReleaseShortEntry(ShortEntry);
         ReadLongEntry(position, LongEntry);
-        FuzzCheck(LongEntry.heldCount <= EntryLineLimit && LongEntry.seeAlsoCount <= SeeAlsoLimit);
-        // The last line, then back to the middle: the window moves forward, then is read again from line 1.
-        for (uint16_t l : {uint16_t(LongEntry.lineCount), uint16_t(LongEntry.lineCount / 2)})
+        FuzzCheck(LongEntry.heldCount <= EntryLineLimit && LongEntry.seeAlsoCount <= SeeAlsoLimit &&
+                  LongEntry.linesInFile <= LongEntry.lineCount);
+        // The last line, the last one that begins inside the file, then back to the middle of those: the window
+        // moves forward, then is read again from line 1.
+        for (uint16_t l : {LongEntry.lineCount, LongEntry.linesInFile, uint16_t(LongEntry.linesInFile / 2)})
             FuzzCheck(LongLineText(LongEntry, l).Length() <= 84 && LongEntry.heldCount <= EntryLineLimit);
         for (uint16_t s = 1; s <= LongEntry.seeAlsoCount; ++s) FuzzCheck(SeeAlsoText(LongEntry, s).Length() <= 84);
         ReleaseLongEntry(LongEntry);
@@ -53,14 +55,14 @@ void ReadAt(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteFuzzInput(GuidePath(), data, size);
+    HoldInput(data, size);
     InitHeap();
     InitGuideReader();
-    std::string json;
-    if (DumpGuide("C:\\GUIDE.NG", json)) {
+    static std::string json;  // its memory kept for the next input
+    if (DumpGuide(GuidePath, json)) {
         FuzzCheck(FreeHeapBytes() == HeapSize);
         Text path;
-        AssignText(path, "C:\\GUIDE.NG", 11);
+        AssignText(path, GuidePath, sizeof GuidePath - 1);
         FuzzCheck(OpenGuide(path));
         FuzzCheck(GuideFile.menuCount <= GuideMenuLimit && GuideFile.title.length <= 84);
         ReadAt(data, size);

@@ -233,6 +233,42 @@ TEST_F(GuideTest, ReleasingGivesEveryBlockBack) {
     }
 }
 
+TEST_F(GuideTest, LinesPastTheEndOfTheFileAreEmptyAndNeverRead) {
+    // The last records of the file claim far more than they hold.
+    BuiltGuide g = Build("title T\nshort list\nline One -> last\nline Two -> last\nlong last\nline one\nline two\n");
+    std::vector<uint8_t> bytes = g.bytes;
+    PatchWord(bytes, size_t(g.entries["last"]) + 4, 60000);
+    Put("GUIDE.NG", bytes);
+    ASSERT_TRUE(Open("GUIDE.NG"));
+    ReadLongEntry(g.entries["last"], LongEntry);
+    EXPECT_EQ(LongEntry.lineCount, 60000);
+    EXPECT_EQ(LongEntry.linesInFile, 2);
+    EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "one");
+    EXPECT_EQ(LongEntry.heldCount, 2);  // the window holds no line that begins past the end
+    for (uint16_t i : {3, 30000, 60000, 2, 1}) {
+        EXPECT_EQ(Str(LongLineText(LongEntry, i)), i == 1 ? "one" : i == 2 ? "two" : "") << i;
+        EXPECT_EQ(LongEntry.firstHeld, 1) << i;  // and does not move for one that does
+        EXPECT_EQ(LongEntry.heldCount, 2) << i;
+    }
+    ReleaseLongEntry(LongEntry);
+    EXPECT_EQ(FreeHeapBytes(), HeapSize);
+    CloseGuide();
+
+    // A short entry's items and texts past the end read as zeros: its texts now begin past the end.
+    BuiltGuide s = Build("title T\nlong first\nline x\nshort list\nline One -> first\nline Two -> first\n");
+    bytes = s.bytes;
+    PatchWord(bytes, size_t(s.entries["list"]) + 4, 600);
+    Put("SHORT.NG", bytes);
+    ASSERT_TRUE(Open("SHORT.NG"));
+    ReadShortEntry(s.entries["list"], ShortEntry);
+    EXPECT_EQ(ShortEntry.lineCount, 512);
+    EXPECT_EQ(ShortLineTarget(ShortEntry, 2), s.entries["first"]);
+    for (uint16_t i : {1, 2, 3, 200, 512}) EXPECT_EQ(Str(ShortLineText(ShortEntry, i)), "") << i;
+    for (uint16_t i : {200, 512}) EXPECT_EQ(ShortLineTarget(ShortEntry, i), 0) << i;
+    ReleaseShortEntry(ShortEntry);
+    EXPECT_EQ(FreeHeapBytes(), HeapSize);
+}
+
 TEST_F(GuideTest, HostileCountsAndTruncatedRecordsEndCleanly) {
     BuiltGuide g = Build(Tree);
     std::vector<uint8_t> bytes = g.bytes;

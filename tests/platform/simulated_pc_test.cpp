@@ -1,5 +1,5 @@
 // The simulated PC: video BIOS answers per adapter, screen sizes, pages, the multitasker, ports, keyboard, time,
-// the transfer area and the DOS memory, vector and process services.
+// the transfer area and the DOS memory, vector, process and file services.
 #include <gtest/gtest.h>
 #include <string.h>
 #include <string>
@@ -580,6 +580,72 @@ TEST(SimulatedDos, WritingZeroBytesCutsTheFileAndHandlesRunOut) {
     EXPECT_EQ(opened, 15);
     EXPECT_EQ(r.ax, 4);
     EXPECT_TRUE(Call(0x21, 0x3E00, 30).flags & CarryFlag);
+}
+
+TEST(SimulatedDos, TheMemoryFileIsReadWrittenAndSoughtWithoutTheHostFolder) {
+    TempFolder drive;
+    drive.Write("GUIDE.NG", "host");
+    Config config;
+    config.driveC = drive.Path();
+    Reset(config);
+    const uint8_t bytes[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    SetMemoryFile("c:\\guide.ng", bytes, sizeof bytes);
+    char name[] = "C:\\GUIDE.NG";
+    char buffer[16] = {};
+    FarPointer p = BeginTransfer(name, sizeof name);
+    FarPointer b = BeginTransfer(buffer, sizeof buffer);
+    Registers r = Call(0x21, 0x3D02, 0, 0, p.Offset);
+    ASSERT_FALSE(r.flags & CarryFlag);
+    uint16_t handle = r.ax;
+    r = Call(0x21, 0x4202, handle, 0, 0);
+    EXPECT_EQ(r.ax, 10) << "the end of the memory file, not of the host file";
+    r = Call(0x21, 0x4200, handle, 0xFFFF, 0xFFFF);
+    EXPECT_TRUE(r.flags & CarryFlag) << "no position before the start";
+    Call(0x21, 0x4200, handle, 0, 6);
+    r = Call(0x21, 0x3F00, handle, 16, b.Offset);
+    EXPECT_EQ(r.ax, 4);
+    EXPECT_EQ(std::string(ReadAsciiz(b.Segment, b.Offset)), "6789");
+    r = Call(0x21, 0x3F00, handle, 16, b.Offset);
+    EXPECT_EQ(r.ax, 0) << "nothing past the end";
+    Call(0x21, 0x4200, handle, 0, 12);
+    PokeByte(b.Segment, b.Offset, 'x');
+    r = Call(0x21, 0x4000, handle, 1, b.Offset);
+    EXPECT_EQ(r.ax, 1);
+    Call(0x21, 0x4200, handle, 0, 8);
+    r = Call(0x21, 0x3F00, handle, 16, b.Offset);
+    ASSERT_EQ(r.ax, 5) << "a write past the end fills the gap with zeros";
+    EXPECT_EQ(PeekByte(b.Segment, uint16_t(b.Offset + 1)), '9');
+    EXPECT_EQ(PeekByte(b.Segment, uint16_t(b.Offset + 2)), 0);
+    EXPECT_EQ(PeekByte(b.Segment, uint16_t(b.Offset + 3)), 0);
+    EXPECT_EQ(PeekByte(b.Segment, uint16_t(b.Offset + 4)), 'x');
+    Call(0x21, 0x4200, handle, 0, 3);
+    Call(0x21, 0x4000, handle, 0, b.Offset);
+    EXPECT_EQ(Call(0x21, 0x4202, handle, 0, 0).ax, 3) << "writing zero bytes cuts the file";
+    EXPECT_FALSE(Call(0x21, 0x3E00, handle).flags & CarryFlag);
+    EXPECT_EQ(drive.Read("GUIDE.NG"), "host") << "the host file is left alone";
+    EXPECT_EQ(HostPath("C:\\GUIDE.NG"), drive.Path() + "/GUIDE.NG") << "other services see the host folder";
+    r = Call(0x21, 0x3D00, 0, 0, p.Offset);
+    ASSERT_FALSE(r.flags & CarryFlag);
+    EXPECT_TRUE(Call(0x21, 0x4000, r.ax, 1, b.Offset).flags & CarryFlag) << "opened for reading only";
+    Call(0x21, 0x3E00, r.ax);
+    SetMemoryFile("", nullptr, 0);
+    r = Call(0x21, 0x3D00, 0, 0, p.Offset);
+    ASSERT_FALSE(r.flags & CarryFlag);
+    EXPECT_EQ(Call(0x21, 0x3F00, r.ax, 16, b.Offset).ax, 4) << "removed: the host file again";
+    Call(0x21, 0x3E00, r.ax);
+    EndTransfer(buffer, sizeof buffer);
+    EndTransfer(name, sizeof name);
+    Reset(Config{});
+    SetMemoryFile("C:\\GUIDE.NG", bytes, sizeof bytes);
+    char other[] = "C:\\GUIDE.NG";
+    p = BeginTransfer(other, sizeof other);
+    r = Call(0x21, 0x3D00, 0, 0, p.Offset);
+    EndTransfer(other, sizeof other);
+    EXPECT_FALSE(r.flags & CarryFlag) << "no host folder needed";
+    Reset(Config{});
+    p = BeginTransfer(other, sizeof other);
+    EXPECT_TRUE(Call(0x21, 0x3D00, 0, 0, p.Offset).flags & CarryFlag) << "Reset removes it";
+    EndTransfer(other, sizeof other);
 }
 
 TEST(SimulatedDos, StandardOutputIsCollected) {
