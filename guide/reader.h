@@ -12,18 +12,18 @@ using GuideText = TextOf<GuideTextLimit>;
 
 struct GuideFileRecord {
     DosFile file;
-    uint8_t buffer[GuideWindowSize];  // the read window (still encoded); also receives a raw header
-    int32_t windowStart;              // file position of buffer[0]
-    int32_t windowEnd;                // file position of the last valid buffer byte
-    int32_t position;                 // file position of the next byte to hand out
-    bool mustRefill;                  // the buffer does not hold the window
-    int32_t fileSize;                 // bytes at and past it read as NUL
-    GuideText title;                  // empty: no guide is open
-    uint16_t credits[GuideCreditCount];     // kept texts (guide/kept_text.h); 0 absent
+    uint8_t buffer[GuideWindowSize];     // the read window (still encoded); also receives a raw header
+    int32_t windowStart;                 // file position of buffer[0]
+    int32_t windowEnd;                   // file position of the last valid buffer byte
+    int32_t position;                    // file position of the next byte to hand out
+    bool mustRefill;                     // the buffer does not hold the window
+    int32_t fileSize;                    // bytes at and past it read as NUL
+    GuideText title;                     // empty: no guide is open
+    uint16_t credits[GuideCreditCount];  // kept texts (guide/kept_text.h); 0 absent
     uint8_t menuCount;
     int32_t menuPositions[GuideMenuLimit];  // menu i at index i - 1
     uint8_t decodeTable[256];
-    uint8_t textEnd;                  // the one byte that decodes to NUL: where a text ends, still encoded
+    uint8_t textEnd;  // the one byte that decodes to NUL: where a text ends, still encoded
 };
 
 // The single open guide.

@@ -3,9 +3,9 @@
 #include "kernel/kernel_layout.h"
 
 /* A field of KernelBlock, reached through the code segment. */
-#define K(field) %cs:KernelBlock + KB_##field
+#define K(field) % cs : KernelBlock + KB_##field
 /* The previous vector of hook table entry n (0 = timer ... 6 = idle). */
-#define PREVIOUS(n) %cs:KernelBlock + KB_HookTable + HookEntrySize * (n) + 1
+#define PREVIOUS(n) % cs : KernelBlock + KB_HookTable + HookEntrySize*(n) + 1
 
 #define HOOK_TIMER 0
 #define HOOK_KEYBOARD 1

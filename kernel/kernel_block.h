@@ -28,7 +28,7 @@ struct KernelBlockRecord {
     uint16_t Flags;
     uint8_t DiskBusy;
     uint8_t Countdown;
-    FarPointer ProgramStack;      // SP, then SS, as lss loads them
+    FarPointer ProgramStack;  // SP, then SS, as lss loads them
     FarPointer InterruptedStack;
     FarPointer InDosPtr;
     FarPointer InterruptedDta;

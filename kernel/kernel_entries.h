@@ -9,10 +9,10 @@ typedef void (*PopDownNowProc)() __attribute__((regparm(0)));
 using RemoteRequestProc = uint32_t (*)(TextRef signature, uint16_t code);
 
 struct KernelEntryPoints {
-    CanRemoveProc CanRemove;       // 0 = removal approved, else the vector table offset that changed
-    PopDownNowProc PopDownNow;     // ends the popup at once; never returns
+    CanRemoveProc CanRemove;    // 0 = removal approved, else the vector table offset that changed
+    PopDownNowProc PopDownNow;  // ends the popup at once; never returns
     RemoteRequestProc RemoteRequest;
-    FarPointer ResidentBoundary;   // first byte of GoResident: everything below it stays resident
+    FarPointer ResidentBoundary;  // first byte of GoResident: everything below it stays resident
 };
 extern KernelEntryPoints KernelEntries;
 

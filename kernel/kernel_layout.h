@@ -8,8 +8,8 @@
 #define KB_Flags 10
 #define KB_DiskBusy 12
 #define KB_Countdown 13
-#define KB_ProgramStack 14      /* SP, then SS, as lss loads them */
-#define KB_InterruptedStack 18  /* SP, then SS */
+#define KB_ProgramStack 14     /* SP, then SS, as lss loads them */
+#define KB_InterruptedStack 18 /* SP, then SS */
 #define KB_InDosPtr 22
 #define KB_InterruptedDta 26
 #define KB_OwnDta 30

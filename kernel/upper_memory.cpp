@@ -5,7 +5,10 @@
 namespace {
 
 enum : uint16_t {
-    GetStrategy = 0x5800, SetStrategy = 0x5801, GetLinkState = 0x5802, SetLinkState = 0x5803,
+    GetStrategy = 0x5800,
+    SetStrategy = 0x5801,
+    GetLinkState = 0x5802,
+    SetLinkState = 0x5803,
     HighOnlyFirstFit = 0x0040,
 };
 
@@ -69,7 +72,11 @@ uint16_t AllocateUpperBlock(uint16_t paragraphs) {
 
 void CopyResidentPart(uint16_t from, uint16_t to, uint16_t paragraphs) {
     enum : uint16_t {
-        EndOfMemory = 0x02, HandleTable = 0x18, Environment = 0x2C, HandleTablePointer = 0x34, BlockName = 8,
+        EndOfMemory = 0x02,
+        HandleTable = 0x18,
+        Environment = 0x2C,
+        HandleTablePointer = 0x34,
+        BlockName = 8,
     };
     FarCopy(MakeFar(to, 0), MakeFar(from, 0), uint16_t(paragraphs * 16));
     FarWriteWord(MakeFar(to, EndOfMemory), uint16_t(to + paragraphs));

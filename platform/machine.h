@@ -15,7 +15,7 @@ inline uint32_t LinearAddress(FarPointer p) { return (uint32_t(p.Segment) << 4) 
 // The program's own segments and stack: CodeSegment() (where its routines and the kernel block lie),
 // DataSegment() (its data, stack and heap; DS = ES = SS) and CurrentStack() (SS:SP as the caller runs). The DOS build
 // reads the processor's registers (inline, platform/dos/segments.h); the host build answers from its simulated PC.
-#if QUORVA_DOS
+#ifdef QUORVA_DOS
 #include "platform/dos/segments.h"
 #else
 uint16_t CodeSegment();
@@ -25,13 +25,46 @@ FarPointer CurrentStack();
 
 // The register record of one interrupt call; the 32-, 16- and 8-bit views overlap as in the processor.
 struct Registers {
-    union { uint32_t eax; uint16_t ax; struct { uint8_t al, ah; }; };
-    union { uint32_t ebx; uint16_t bx; struct { uint8_t bl, bh; }; };
-    union { uint32_t ecx; uint16_t cx; struct { uint8_t cl, ch; }; };
-    union { uint32_t edx; uint16_t dx; struct { uint8_t dl, dh; }; };
-    union { uint32_t esi; uint16_t si; };
-    union { uint32_t edi; uint16_t di; };
-    union { uint32_t ebp; uint16_t bp; };
+    union {
+        uint32_t eax;
+        uint16_t ax;
+        struct {
+            uint8_t al, ah;
+        };
+    };
+    union {
+        uint32_t ebx;
+        uint16_t bx;
+        struct {
+            uint8_t bl, bh;
+        };
+    };
+    union {
+        uint32_t ecx;
+        uint16_t cx;
+        struct {
+            uint8_t cl, ch;
+        };
+    };
+    union {
+        uint32_t edx;
+        uint16_t dx;
+        struct {
+            uint8_t dl, dh;
+        };
+    };
+    union {
+        uint32_t esi;
+        uint16_t si;
+    };
+    union {
+        uint32_t edi;
+        uint16_t di;
+    };
+    union {
+        uint32_t ebp;
+        uint16_t bp;
+    };
     uint16_t ds, es;
     uint16_t flags;
 };

@@ -5,8 +5,14 @@
 // DOS access modes for OpenFile.
 enum : uint8_t { ReadAccess = 0, WriteAccess = 1, ReadWriteAccess = 2 };
 // DOS file attribute bits.
-enum : uint8_t { ReadOnlyAttribute = 0x01, HiddenAttribute = 0x02, SystemAttribute = 0x04,
-                 VolumeAttribute = 0x08, DirectoryAttribute = 0x10, ArchiveAttribute = 0x20 };
+enum : uint8_t {
+    ReadOnlyAttribute = 0x01,
+    HiddenAttribute = 0x02,
+    SystemAttribute = 0x04,
+    VolumeAttribute = 0x08,
+    DirectoryAttribute = 0x10,
+    ArchiveAttribute = 0x20
+};
 
 struct DosFile {
     uint16_t Handle;  // NoHandle while closed

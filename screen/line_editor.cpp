@@ -18,8 +18,18 @@ bool CharacterSet::Contains(uint8_t c) const { return (Bits[c >> 3] >> (c & 7)) 
 
 namespace {
 
-enum : uint8_t { HomeKey = 71, EndKey = 79, LeftKey = 75, RightKey = 77, InsKey = 82, DelKey = 83,
-                 Backspace = 8, CtrlY = 25, Enter = 13, Escape = 27 };
+enum : uint8_t {
+    HomeKey = 71,
+    EndKey = 79,
+    LeftKey = 75,
+    RightKey = 77,
+    InsKey = 82,
+    DelKey = 83,
+    Backspace = 8,
+    CtrlY = 25,
+    Enter = 13,
+    Escape = 27
+};
 
 struct Editor {
     uint8_t* chars;  // the text's characters, chars[-1] its length
@@ -81,7 +91,10 @@ void EditLineText(uint8_t* lengthPrefixed, uint8_t capacity, uint8_t maxLength, 
         if (extended) key = uint8_t(ReadKey());
         if (extended) {
             switch (key) {
-            case HomeKey: e.Pos = 1; e.First = 1; break;
+            case HomeKey:
+                e.Pos = 1;
+                e.First = 1;
+                break;
             case EndKey: e.End(); break;
             case LeftKey: e.Left(); break;
             case RightKey: e.Right(); break;

@@ -14,9 +14,9 @@ struct WindowBounds {
 
 struct PopupBox {
     bool Shown;
-    WindowBounds SavedBounds;     // ScreenWindow's rectangle at Init
-    ConsoleCorners SavedConsole;  // the console window at Init
-    ScreenSave* Saved;            // the screen under the box, none when not saved
+    WindowBounds SavedBounds;                      // ScreenWindow's rectangle at Init
+    ConsoleCorners SavedConsole;                   // the console window at Init
+    ScreenSave* Saved;                             // the screen under the box, none when not saved
     uint8_t BoxLeft, BoxTop, BoxRight, BoxBottom;  // outer rectangle, frame included
     uint8_t InnerRows, InnerCols;
     TextOf<MaxWriteLength> Title;

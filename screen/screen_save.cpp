@@ -7,9 +7,7 @@ static_assert(sizeof(ScreenSave) == 6, "saved cells follow a 6-byte header");
 
 namespace {
 
-uint8_t* CellsOf(const ScreenSave* save) {
-    return const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(save + 1));
-}
+uint8_t* CellsOf(const ScreenSave* save) { return const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(save + 1)); }
 
 }  // namespace
 
@@ -36,7 +34,8 @@ void RestoreRect(const ScreenSave* save) {
     uint16_t width = uint16_t(save->RightCol - save->LeftEdge);
     const uint8_t* cells = CellsOf(save);
     for (unsigned row = save->TopRow; row <= save->BottomRow; ++row, cells += width * 2)
-        CopyToScreen(cells, CellAddress(VideoState.Screen, VideoState.Columns, uint8_t(save->LeftEdge + 1), uint8_t(row)),
+        CopyToScreen(cells,
+                     CellAddress(VideoState.Screen, VideoState.Columns, uint8_t(save->LeftEdge + 1), uint8_t(row)),
                      width);
 }
 

@@ -4,11 +4,11 @@
 
 // A heap block: this header, then the saved cells row after row (character byte, attribute byte).
 struct ScreenSave {
-    uint8_t LeftEdge;   // left column - 1
+    uint8_t LeftEdge;  // left column - 1
     uint8_t TopRow;
     uint8_t RightCol;
     uint8_t BottomRow;
-    uint16_t BlockSize; // whole block in bytes, header included
+    uint16_t BlockSize;  // whole block in bytes, header included
 };
 
 // Copies the rectangle (1-based, inclusive) into a new block; none when the heap cannot hold it.

@@ -18,10 +18,16 @@ void UpCaseText(uint8_t* lengthPrefixed);
 Text UpperCase(TextRef text);
 
 template <uint8_t Capacity>
-void Trim(TextOf<Capacity>& text) { TrimText(&text.length); }
+void Trim(TextOf<Capacity>& text) {
+    TrimText(&text.length);
+}
 template <uint8_t Capacity>
-void UpCaseInPlace(TextOf<Capacity>& text) { UpCaseText(&text.length); }
+void UpCaseInPlace(TextOf<Capacity>& text) {
+    UpCaseText(&text.length);
+}
 
 // A copy of any text into a text of another capacity, cut to that capacity.
 template <uint8_t Capacity>
-void AssignText(TextOf<Capacity>& text, TextRef source) { AssignText(text, source.Chars(), source.Length()); }
+void AssignText(TextOf<Capacity>& text, TextRef source) {
+    AssignText(text, source.Chars(), source.Length());
+}

@@ -9,8 +9,16 @@ enum : uint8_t { MaxWriteLength = 80 };
 
 // A row of the frame character table, 1 to 8.
 using FrameStyle = uint8_t;
-enum : uint8_t { SolidFrame = 1, SingleFrame = 2, DoubleFrame = 3, DoubleTopFrame = 4, DoubleSideFrame = 5,
-                 LightShadeFrame = 6, MediumShadeFrame = 7, DarkShadeFrame = 8 };
+enum : uint8_t {
+    SolidFrame = 1,
+    SingleFrame = 2,
+    DoubleFrame = 3,
+    DoubleTopFrame = 4,
+    DoubleSideFrame = 5,
+    LightShadeFrame = 6,
+    MediumShadeFrame = 7,
+    DarkShadeFrame = 8
+};
 
 // The characters of a frame style in table order: corners top-left, top-right, bottom-left, bottom-right,
 // then top edge, bottom edge, right side, left side. Any other style (0) gives blanks:
@@ -23,8 +31,8 @@ const FrameChars& FrameOf(FrameStyle style);
 struct TextWindow {
     FarPointer Screen;
     uint8_t Left, Top, Right, Bottom;  // screen coordinates, inclusive
-    bool Absolute;                      // writes at screen coordinates, unclipped
-    uint8_t Width;                      // cells per screen row
+    bool Absolute;                     // writes at screen coordinates, unclipped
+    uint8_t Width;                     // cells per screen row
 
     void Init();
     // Sets the console window to the rectangle too (ignored there when invalid); stores the values in any case.

@@ -41,8 +41,7 @@ void ParseCommandLine() {
         AssignText(signature, "QUORVA3.01", 10);
         if (KernelEntries.RemoteRequest(signature, RemoveRequest) != 0)
             WriteLine("Quorva v3.01: Couldn't remove from memory");
-        else
-            WriteLine("Quorva v3.01: Succesfully removed from memory");
+        else WriteLine("Quorva v3.01: Succesfully removed from memory");
         ExitProgram(0);
     }
 }

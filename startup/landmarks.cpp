@@ -8,5 +8,6 @@
 MemoryLandmarks ProgramLandmarks() {
     uint16_t data = DataSegment();
     return MemoryLandmarks{MakeFar(ProgramPsp(), 0), KernelEntries.ResidentBoundary,
-                           MakeFar(data, uint16_t(uintptr_t(HeapBase()))), MakeFar(data, uint16_t(uintptr_t(HeapTop())))};
+                           MakeFar(data, uint16_t(uintptr_t(HeapBase()))),
+                           MakeFar(data, uint16_t(uintptr_t(HeapTop())))};
 }

@@ -13,17 +13,17 @@ namespace tobrak {
 
 enum class ArchiveStatus {
   kOk,
-  kCannotOpen,    // the file cannot be opened for reading
-  kNotArchive,    // it does not begin with "RES0"
-  kDamaged,       // header, directory, an entry or a packed block does not fit the file, or bytes other
-                  // than padding follow the directory
-  kReadFailed,    // the file could not be read
-  kNoSuchEntry,   // index past the directory, or no entry of that name
+  kCannotOpen,   // the file cannot be opened for reading
+  kNotArchive,   // it does not begin with "RES0"
+  kDamaged,      // header, directory, an entry or a packed block does not fit the file, or bytes other
+                 // than padding follow the directory
+  kReadFailed,   // the file could not be read
+  kNoSuchEntry,  // index past the directory, or no entry of that name
   kNoMemory,
 };
 
 class ArchiveReader {
- public:
+public:
   ArchiveReader() = default;
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -47,7 +47,7 @@ class ArchiveReader {
   // The entry's data: stored bytes as they are, packed ones unpacked.
   ArchiveStatus ReadResource(size_t index, std::vector<uint8_t>* data) const;
 
- private:
+private:
   ArchiveStatus ReadDirectory();
 
   std::FILE* file_ = nullptr;

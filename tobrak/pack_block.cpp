@@ -46,16 +46,16 @@ Match SearchNear(const uint8_t* in, uint32_t n, uint32_t p) { return SearchOneBy
 #endif
 
 class MemoryInput : public PackInput {
- public:
+public:
   explicit MemoryInput(const uint8_t* bytes) : bytes_(bytes) {}
   const uint8_t* Fetch(uint64_t offset, uint32_t, uint8_t*) override { return bytes_ + offset; }
 
- private:
+private:
   const uint8_t* bytes_;
 };
 
 class MemoryOutput : public PackOutput {
- public:
+public:
   explicit MemoryOutput(uint8_t* at) : at_(at) {}
   bool Write(const uint8_t* bytes, size_t size) override {
     std::memcpy(at_, bytes, size);
@@ -63,7 +63,7 @@ class MemoryOutput : public PackOutput {
     return true;
   }
 
- private:
+private:
   uint8_t* at_;
 };
 

@@ -40,14 +40,14 @@ struct RowsAvx2 {
   // index is place plus the first pair with a bit set, looked up by nibble (pairs 0 and 1 in the high
   // nibble, 2 and 3 in the low one), 255 for none. The least of the 32 bytes is the farthest member.
   static uint32_t Farthest(Row row) {
-    const __m256i high = _mm256_setr_epi8(char(255), 32, 33, 32, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0,
-                                          char(255), 32, 33, 32, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0);
+    const __m256i high = _mm256_setr_epi8(char(255), 32, 33, 32, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, char(255), 32, 33,
+                                          32, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0);
     const __m256i low = _mm256_setr_epi8(char(255), 96, 97, 96, 64, 64, 64, 64, 65, 65, 65, 65, 64, 64, 64, 64,
                                          char(255), 96, 97, 96, 64, 64, 64, 64, 65, 65, 65, 65, 64, 64, 64, 64);
-    const __m256i place = _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, char(128), char(130), char(132), char(134),
-                                           char(136), char(138), char(140), char(142), 16, 18, 20, 22, 24, 26, 28, 30,
-                                           char(144), char(146), char(148), char(150), char(152), char(154),
-                                           char(156), char(158));
+    const __m256i place =
+        _mm256_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, char(128), char(130), char(132), char(134), char(136), char(138),
+                         char(140), char(142), 16, 18, 20, 22, 24, 26, 28, 30, char(144), char(146), char(148),
+                         char(150), char(152), char(154), char(156), char(158));
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     __m256i h = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(row, 4), nibble));
     __m256i l = _mm256_shuffle_epi8(low, _mm256_and_si256(row, nibble));

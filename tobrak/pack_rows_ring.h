@@ -29,8 +29,8 @@ uint32_t ParseRowsInRing(const uint8_t* in, uint32_t n, uint32_t p, uint32_t sto
   // slot q: 1 if position q - 1 codes as a literal, else 0
   alignas(8) uint8_t literal[kRing + kReach];
   alignas(32) Row prefix[kMaxMatch - 1];  // prefix[k]: the candidates of a match of length k + 2
-  uint32_t made = p & ~(kBatch - 1);  // rows are made up to here
-  Row last = Row();  // the row of made - 1
+  uint32_t made = p & ~(kBatch - 1);      // rows are made up to here
+  Row last = Row();                       // the row of made - 1
   auto step = [&]() __attribute__((always_inline)) {
     uint64_t ahead;
     __builtin_memcpy(&ahead, literal + ((p + 1) & kMask), 8);

@@ -37,7 +37,7 @@ inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
 
 // Appends items to the arrays, kept in locals so that the compiler holds them in registers.
 class ItemSink {
- public:
+public:
   explicit ItemSink(ItemCursor at) : codes_(at.codes), bytes_(at.bytes) {}
   ItemCursor At() const { return ItemCursor{codes_, bytes_}; }
 
@@ -64,7 +64,7 @@ class ItemSink {
     codes_ += literals + 1;
   }
 
- private:
+private:
   uint8_t* codes_;
   uint8_t* bytes_;
 };
@@ -104,7 +104,7 @@ struct WordRows {
     return kWindow - j;
   }
 
- private:
+private:
   static uint32_t TrailingZeros(uint64_t word) { return word == 0 ? 64 : uint32_t(__builtin_ctzll(word)); }
 };
 
@@ -182,7 +182,7 @@ inline uint32_t StretchEnd(const uint8_t* in, uint32_t end, uint32_t p) {
 inline uint32_t PutStretch(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items) {
   uint32_t end = StretchEnd(in, stop + kMaxMatch - 1 < n ? stop + kMaxMatch - 1 : n, p);
   uint32_t whole = end >= p + kMaxMatch ? (end - p) / kMaxMatch : 0;  // items that fit in the stretch
-  uint32_t wanted = (stop - p + kMaxMatch - 1) / kMaxMatch;          // items that start before stop
+  uint32_t wanted = (stop - p + kMaxMatch - 1) / kMaxMatch;           // items that start before stop
   uint32_t count = whole < wanted ? whole : wanted;
   items.PutSame(kFarthestLongest, 0, count);
   return p + kMaxMatch * count;

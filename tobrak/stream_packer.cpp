@@ -60,7 +60,7 @@ struct Chunk {
 // Joins coded chunks into the stream. The slot left open before a chunk gets the chunk's first completed
 // word; everything in front of the open slot is final and written.
 class StreamJoin {
- public:
+public:
   explicit StreamJoin(PackOutput& output) : output_(output), held_(kCarry) {}
 
   bool Add(const Chunk& chunk) {
@@ -83,7 +83,7 @@ class StreamJoin {
 
   uint64_t Written() const { return written_; }
 
- private:
+private:
   bool Write(const uint8_t* bytes, size_t size) {
     written_ += size;
     return size == 0 || output_.Write(bytes, size);
@@ -95,7 +95,7 @@ class StreamJoin {
 };
 
 class ChunkedPack {
- public:
+public:
   ChunkedPack(uint32_t n, PackInput& input, const PackOptions& options)
       : n_(n),
         input_(input),
@@ -127,7 +127,7 @@ class ChunkedPack {
     return PackResult{PackStatus::kPacked, join_->Written()};
   }
 
- private:
+private:
   // While the calling thread works alone, each chunk is joined before the next is parsed, so all go in the
   // first slot; the others are taken in turn from the chunk whose parse brought the other threads in.
   size_t SlotIndex(uint32_t k) const { return k < spreadFrom_ ? 0 : (k - spreadFrom_) % slots_.size(); }
@@ -171,7 +171,7 @@ class ChunkedPack {
     const uint8_t* codes;
     const uint8_t* bytes;
     size_t count;
-    size_t j;           // the first own item that starts at q or after it
+    size_t j;  // the first own item that starts at q or after it
     uint32_t q;
     uint64_t bitsBefore;  // the flag bits of the own items before j
 
@@ -262,8 +262,8 @@ class ChunkedPack {
   void Code(Chunk& chunk) {
     uint8_t* coded = chunk.coded.get();
     CodeItems(chunk.coder, chunk.repairCodes.data(), chunk.repairBytes.data(), chunk.repaired, coded);
-    CodeItems(chunk.coder, chunk.codes.get() + chunk.first, chunk.bytes.get() + chunk.first,
-              chunk.count - chunk.first, coded);
+    CodeItems(chunk.coder, chunk.codes.get() + chunk.first, chunk.bytes.get() + chunk.first, chunk.count - chunk.first,
+              coded);
   }
 
   enum class Task { kStop, kRepair, kJoin, kCode, kParse };
@@ -344,21 +344,16 @@ class ChunkedPack {
     Chunk& chunk = Slot(k);
     try {
       switch (task) {
-        case Task::kParse:
-          Load(chunk, k, chunk.parseFrom);
-          break;
-        case Task::kRepair:
-          if (chunk.in == nullptr) return Outcome::kFailed;
-          Repair(chunk);
-          break;
-        case Task::kCode:
-          Code(chunk);
-          break;
-        case Task::kJoin:
-          if (!join_->Add(chunk)) return Outcome::kFailed;
-          break;
-        case Task::kStop:
-          break;
+      case Task::kParse: Load(chunk, k, chunk.parseFrom); break;
+      case Task::kRepair:
+        if (chunk.in == nullptr) return Outcome::kFailed;
+        Repair(chunk);
+        break;
+      case Task::kCode: Code(chunk); break;
+      case Task::kJoin:
+        if (!join_->Add(chunk)) return Outcome::kFailed;
+        break;
+      case Task::kStop: break;
       }
     } catch (const std::bad_alloc&) {
       return Outcome::kOutOfMemory;
@@ -437,10 +432,10 @@ class ChunkedPack {
   uint32_t repaired_ = 0;                 // chunks whose seams are repaired
   uint32_t joined_ = 0;
   bool repairing_ = false, joining_ = false;
-  bool spread_ = false;  // the other threads are working
-  uint32_t slowChunks_ = 0;  // chunks in a row the calling thread parsed slower than quickParse
+  bool spread_ = false;               // the other threads are working
+  uint32_t slowChunks_ = 0;           // chunks in a row the calling thread parsed slower than quickParse
   uint32_t spreadFrom_ = UINT32_MAX;  // the chunk whose parse brought the other threads in
-  uint32_t idle_ = 0;  // threads waiting for a task
+  uint32_t idle_ = 0;                 // threads waiting for a task
   bool stopping_ = false;
   bool outOfMemory_ = false;
   PackStatus status_ = PackStatus::kPacked;

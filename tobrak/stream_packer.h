@@ -12,7 +12,7 @@ namespace tobrak {
 
 // Where the packer reads its input; Fetch may be called from several threads at once.
 class PackInput {
- public:
+public:
   virtual ~PackInput() = default;
   // The size bytes at offset: in buffer (which holds size bytes) or elsewhere; nullptr if they cannot be read.
   virtual const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) = 0;
@@ -20,7 +20,7 @@ class PackInput {
 
 // Where the packer writes the stream, piece after piece.
 class PackOutput {
- public:
+public:
   virtual ~PackOutput() = default;
   virtual bool Write(const uint8_t* bytes, size_t size) = 0;
 };

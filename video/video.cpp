@@ -12,8 +12,18 @@ const FarPointer BiosEgaControl = {0x87, 0x40};
 const FarPointer BiosKeyboardFlags = {0x17, 0x40};
 
 // Adapter codes by display combination code 00h-0Ch; 0 means "go on with the probes".
-const uint8_t DisplayCodeAdapter[13] = {0, MdaAdapter, CgaAdapter, 0, EgaColourAdapter, EgaMonoAdapter, 0,
-                                        VgaMonoAdapter, VgaColourAdapter, 0, McgaColourAdapter, McgaMonoAdapter,
+const uint8_t DisplayCodeAdapter[13] = {0,
+                                        MdaAdapter,
+                                        CgaAdapter,
+                                        0,
+                                        EgaColourAdapter,
+                                        EgaMonoAdapter,
+                                        0,
+                                        VgaMonoAdapter,
+                                        VgaColourAdapter,
+                                        0,
+                                        McgaColourAdapter,
+                                        McgaMonoAdapter,
                                         McgaColourAdapter};
 
 Registers Regs;

@@ -17,9 +17,18 @@ struct VideoStateRecord {
 };
 extern VideoStateRecord VideoState;
 
-enum : uint8_t { NoAdapter = 0, MdaAdapter = 1, HerculesAdapter = 2, CgaAdapter = 3, EgaMonoAdapter = 4,
-                 EgaColourAdapter = 5, McgaMonoAdapter = 6, McgaColourAdapter = 7, VgaMonoAdapter = 8,
-                 VgaColourAdapter = 9 };
+enum : uint8_t {
+    NoAdapter = 0,
+    MdaAdapter = 1,
+    HerculesAdapter = 2,
+    CgaAdapter = 3,
+    EgaMonoAdapter = 4,
+    EgaColourAdapter = 5,
+    McgaMonoAdapter = 6,
+    McgaColourAdapter = 7,
+    VgaMonoAdapter = 8,
+    VgaColourAdapter = 9
+};
 
 // Start-up: remembers the cursor shape and mode word, then detects.
 void InitVideo();

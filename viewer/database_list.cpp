@@ -13,10 +13,27 @@
 
 namespace {
 
-enum : uint8_t { ListTextLength = 52, MaxListEntries = 20, VisibleRows = 7, BoxRows = 8, BoxColumns = 53,
-                 BoxColumn = 14, BoxRow = 7, CheckMark = 0xFB, AnyEntryKind = 0x3F };
-enum : uint8_t { EnterKey = 13, EscKey = 27, HomeKey = 0x47, UpKey = 0x48, PgUpKey = 0x49, EndKey = 0x4F,
-                 DownKey = 0x50, PgDnKey = 0x51 };
+enum : uint8_t {
+    ListTextLength = 52,
+    MaxListEntries = 20,
+    VisibleRows = 7,
+    BoxRows = 8,
+    BoxColumns = 53,
+    BoxColumn = 14,
+    BoxRow = 7,
+    CheckMark = 0xFB,
+    AnyEntryKind = 0x3F
+};
+enum : uint8_t {
+    EnterKey = 13,
+    EscKey = 27,
+    HomeKey = 0x47,
+    UpKey = 0x48,
+    PgUpKey = 0x49,
+    EndKey = 0x4F,
+    DownKey = 0x50,
+    PgDnKey = 0x51
+};
 
 struct GuideListEntry {
     TextOf<ListTextLength> text;  // two spaces (or the check mark and a space) and the guide's title
@@ -27,8 +44,8 @@ static_assert(sizeof(GuideListEntry) == 66, "a list line takes 66 bytes of heap"
 struct GuideList {
     GuideListEntry* entries[MaxListEntries];
     uint8_t count;
-    uint8_t selected;   // from 1
-    uint8_t firstShown; // entry in the box's first row, from 1
+    uint8_t selected;    // from 1
+    uint8_t firstShown;  // entry in the box's first row, from 1
 };
 
 template <uint8_t Capacity>
@@ -89,8 +106,8 @@ void ReleaseGuides(GuideList& list) {
 void DrawDatabaseList(const GuideList& list) {
     for (uint8_t r = 1; r <= VisibleRows; ++r) {
         unsigned e = unsigned(list.firstShown) + r - 1;
-        Text row = e <= list.count ? PadRight(list.entries[e - 1]->text, ListTextLength)
-                                   : Replicate(' ', ListTextLength);
+        Text row =
+            e <= list.count ? PadRight(list.entries[e - 1]->text, ListTextLength) : Replicate(' ', ListTextLength);
         uint8_t attribute = e == list.selected ? ViewerColours.normalAttr : ViewerColours.selectedAttr;
         ScreenWindow.WriteStr(1, r, attribute, row);
     }
@@ -102,7 +119,8 @@ bool MoveSelection(GuideList& list, char key, bool extended) {
     switch (uint8_t(key)) {
     case DownKey:
         if (list.selected < list.count) ++list.selected;
-        if (list.firstShown + (VisibleRows - 1) < list.selected) list.firstShown = uint8_t(list.selected - (VisibleRows - 1));
+        if (list.firstShown + (VisibleRows - 1) < list.selected)
+            list.firstShown = uint8_t(list.selected - (VisibleRows - 1));
         break;
     case UpKey:
         if (list.selected > 1) --list.selected;
@@ -118,8 +136,7 @@ bool MoveSelection(GuideList& list, char key, bool extended) {
         list.selected = list.count;
         list.firstShown = list.count > VisibleRows - 1 ? uint8_t(list.count - (VisibleRows - 1)) : 1;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -13,8 +13,19 @@ ViewerStateRecord ViewerState;
 namespace {
 
 enum : uint8_t { EnterKey = 13, EscKey = 27 };
-enum : uint8_t { F1Key = 0x3B, F9Key = 0x43, F10Key = 0x44, HomeKey = 0x47, UpKey = 0x48, PgUpKey = 0x49, LeftKey = 0x4B,
-                 RightKey = 0x4D, EndKey = 0x4F, DownKey = 0x50, PgDnKey = 0x51 };
+enum : uint8_t {
+    F1Key = 0x3B,
+    F9Key = 0x43,
+    F10Key = 0x44,
+    HomeKey = 0x47,
+    UpKey = 0x48,
+    PgUpKey = 0x49,
+    LeftKey = 0x4B,
+    RightKey = 0x4D,
+    EndKey = 0x4F,
+    DownKey = 0x50,
+    PgDnKey = 0x51
+};
 
 void DispatchExtendedKey() {
     ViewerStateRecord& v = ViewerState;
@@ -29,14 +40,38 @@ void DispatchExtendedKey() {
     case F1Key: ShowAbout(); break;
     case F9Key: ToggleFullScreen(); break;
     case F10Key: ExitGuide(); break;
-    case LeftKey: if (v.shortShown) PreviousMenu(); else PreviousSeeAlso(); break;
-    case RightKey: if (v.shortShown) NextMenu(); else NextSeeAlso(); break;
-    case DownKey: if (inPullDown) NextItem(); else LineDown(); break;
-    case UpKey: if (inPullDown) PreviousItem(); else LineUp(); break;
-    case PgDnKey: if (inPullDown) LastItem(); else PageDown(); break;
-    case PgUpKey: if (inPullDown) FirstItem(); else PageUp(); break;
-    case HomeKey: if (inPullDown) FirstItem(); else FirstLine(); break;
-    case EndKey: if (inPullDown) LastItem(); else LastPage(); break;
+    case LeftKey:
+        if (v.shortShown) PreviousMenu();
+        else PreviousSeeAlso();
+        break;
+    case RightKey:
+        if (v.shortShown) NextMenu();
+        else NextSeeAlso();
+        break;
+    case DownKey:
+        if (inPullDown) NextItem();
+        else LineDown();
+        break;
+    case UpKey:
+        if (inPullDown) PreviousItem();
+        else LineUp();
+        break;
+    case PgDnKey:
+        if (inPullDown) LastItem();
+        else PageDown();
+        break;
+    case PgUpKey:
+        if (inPullDown) FirstItem();
+        else PageUp();
+        break;
+    case HomeKey:
+        if (inPullDown) FirstItem();
+        else FirstLine();
+        break;
+    case EndKey:
+        if (inPullDown) LastItem();
+        else LastPage();
+        break;
     default: break;
     }
 }

@@ -25,12 +25,12 @@ struct LiteralBytes {
 
 // The text of a string literal: up to four characters a copy, longer ones kept once in read-only data, so that
 // no code copies them where they are used.
-#define LITERAL_TEXT(literal)                                              \
-    ([] {                                                                  \
-        if constexpr (sizeof(literal) <= 5) {                              \
-            return LiteralCopy(literal);                                   \
-        } else {                                                           \
-            static constexpr LiteralBytes<sizeof(literal)> text(literal);  \
-            return TextRef(text.bytes);                                    \
-        }                                                                  \
+#define LITERAL_TEXT(literal)                                             \
+    ([] {                                                                 \
+        if constexpr (sizeof(literal) <= 5) {                             \
+            return LiteralCopy(literal);                                  \
+        } else {                                                          \
+            static constexpr LiteralBytes<sizeof(literal)> text(literal); \
+            return TextRef(text.bytes);                                   \
+        }                                                                 \
     }())

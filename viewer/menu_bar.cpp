@@ -12,8 +12,8 @@ namespace {
 
 enum : uint8_t { BarRow = 2, FirstTitleColumn = 3, LastBarColumn = 79 };
 
-const char* const OptionsItems[] = {"Database", "Color", "Full screen  F9", "Auto lookup", "Hot key", "Uninstall",
-                                    "Save options"};
+const char* const OptionsItems[] = {"Database", "Color",     "Full screen  F9", "Auto lookup",
+                                    "Hot key",  "Uninstall", "Save options"};
 
 template <uint8_t Capacity>
 void SetText(TextOf<Capacity>& text, const char* asciiz) {

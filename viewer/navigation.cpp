@@ -9,9 +9,7 @@ int32_t shownPosition = -1;
 
 int32_t AtLeastOne(int32_t value) { return value < 1 ? 1 : value; }
 
-int32_t ShownLineCount() {
-    return ViewerState.shortShown ? ShortEntry.lineCount : LongEntry.lineCount;
-}
+int32_t ShownLineCount() { return ViewerState.shortShown ? ShortEntry.lineCount : LongEntry.lineCount; }
 
 // Makes the parent of the shown entry the shown entry, with its line highlighted.
 void ShowParent(int32_t parentPosition, int16_t parentLine) {

@@ -35,7 +35,8 @@ void DrawSeeAlsoBar() {
     bool scrolls = EndColumn(1, count) > LastBarColumn + 1;
     uint8_t last = uint8_t(LastBarColumn - scrolls);
     if (!scrolls || v.currentSeeAlso < v.firstSeeAlso) v.firstSeeAlso = scrolls ? v.currentSeeAlso : 1;
-    while (v.firstSeeAlso < v.currentSeeAlso && EndColumn(v.firstSeeAlso, v.currentSeeAlso) > last + 1u) ++v.firstSeeAlso;
+    while (v.firstSeeAlso < v.currentSeeAlso && EndColumn(v.firstSeeAlso, v.currentSeeAlso) > last + 1u)
+        ++v.firstSeeAlso;
     ClearBarRow();
     ScreenWindow.WriteChars(3, BarRow, SeeAlsoLabel);
     uint8_t right = ScreenWindow.Right;

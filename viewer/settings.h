@@ -9,9 +9,9 @@ enum : uint16_t { SettingsRecordSize = 96 };
 
 // Byte for byte the 96-byte record of the configuration file.
 struct ViewerSettingsRecord {
-    uint8_t colour;      // 0 monochrome scheme, else colour scheme
-    uint8_t autoLookup;  // 0 off, else on
-    uint8_t fullScreen;  // 0 half-screen window, else full screen
+    uint8_t colour;                               // 0 monochrome scheme, else colour scheme
+    uint8_t autoLookup;                           // 0 off, else on
+    uint8_t fullScreen;                           // 0 half-screen window, else full screen
     TextOf<GuideDirectoryLength> guideDirectory;  // ends in a backslash once a guide has been chosen
     TextOf<GuideFileNameLength> guideFileName;
 };

@@ -5,10 +5,10 @@
 #include "platform/text.h"
 
 struct ViewerStateRecord {
-    uint8_t currentMenu;     // bar menu with the focus, from 1: 1 Expand, 2 Search..., 3 Options, 4.. guide menus
-    uint8_t currentItem;     // focused pull-down item, from 1
-    uint8_t barMenuCount;    // 3 plus the guide's menus
-    uint8_t markMenu;        // bar menu and item that carry the check mark (lead to the shown entry)
+    uint8_t currentMenu;   // bar menu with the focus, from 1: 1 Expand, 2 Search..., 3 Options, 4.. guide menus
+    uint8_t currentItem;   // focused pull-down item, from 1
+    uint8_t barMenuCount;  // 3 plus the guide's menus
+    uint8_t markMenu;      // bar menu and item that carry the check mark (lead to the shown entry)
     uint8_t markItem;
     uint8_t currentSeeAlso;  // focused see-also reference of the shown long entry, from 1
     uint8_t firstSeeAlso;    // reference shown first in a see-also bar too long for the row, from 1
@@ -18,9 +18,9 @@ struct ViewerStateRecord {
     bool redrawBar;
     bool redrawPullDown;
     bool pullDownOpen;
-    bool noDatabase;         // no guide could be opened in this popup
+    bool noDatabase;  // no guide could be opened in this popup
     bool endPopup;
-    uint8_t key;             // last key: its character, or its scan code for an extended key
+    uint8_t key;  // last key: its character, or its scan code for an extended key
     bool extendedKey;
 };
 extern ViewerStateRecord ViewerState;

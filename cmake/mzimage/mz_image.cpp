@@ -75,8 +75,8 @@ std::string CheckLayout(const ProgramLayout& layout) {
 
 std::string SizeReport(const std::string& name, const ProgramLayout& layout) {
     std::ostringstream out;
-    out << name << ": code " << layout.CodeEnd << " (below ResidentBoundary " << layout.ResidentBoundary
-        << "), data " << layout.DataEnd << ", bss " << (layout.BssEnd - layout.BssStart) << ", stack "
+    out << name << ": code " << layout.CodeEnd << " (below ResidentBoundary " << layout.ResidentBoundary << "), data "
+        << layout.DataEnd << ", bss " << (layout.BssEnd - layout.BssStart) << ", stack "
         << (layout.StackTop - layout.StackBottom) << ", heap " << (layout.HeapEnd - layout.HeapStart)
         << "; code segment " << layout.CodeEnd << " of 65536, data segment " << layout.HeapEnd << " of 65536";
     return out.str();
@@ -92,14 +92,14 @@ std::vector<uint8_t> MakeExecutable(const ProgramLayout& layout, std::vector<uin
     exe[1] = 'Z';
     PutWord(exe, 0x02, fileBytes % 512);
     PutWord(exe, 0x04, (fileBytes + 511) / 512);
-    PutWord(exe, 0x06, 0);                   // relocations
-    PutWord(exe, 0x08, HeaderBytes / 16);    // header paragraphs
-    PutWord(exe, 0x0A, extraParagraphs);     // minimum extra memory
-    PutWord(exe, 0x0C, extraParagraphs);     // maximum extra memory
-    PutWord(exe, 0x0E, layout.CodeEnd / 16); // SS relative to the load segment
-    PutWord(exe, 0x10, layout.StackTop);     // SP
-    PutWord(exe, 0x14, layout.Entry);        // IP
-    PutWord(exe, 0x16, 0);                   // CS relative to the load segment
-    PutWord(exe, 0x18, 0x1C);                // relocation table offset
+    PutWord(exe, 0x06, 0);                    // relocations
+    PutWord(exe, 0x08, HeaderBytes / 16);     // header paragraphs
+    PutWord(exe, 0x0A, extraParagraphs);      // minimum extra memory
+    PutWord(exe, 0x0C, extraParagraphs);      // maximum extra memory
+    PutWord(exe, 0x0E, layout.CodeEnd / 16);  // SS relative to the load segment
+    PutWord(exe, 0x10, layout.StackTop);      // SP
+    PutWord(exe, 0x14, layout.Entry);         // IP
+    PutWord(exe, 0x16, 0);                    // CS relative to the load segment
+    PutWord(exe, 0x18, 0x1C);                 // relocation table offset
     return exe;
 }

@@ -49,7 +49,8 @@ void LinkParents(Guide& g) {
                 for (size_t i = 0; i < e.lines.size(); ++i)
                     offer(Resolve(g, e.lines[i].target), Parent{e.position, int32_t(i), here.menu, here.item});
             } else {
-                for (const Reference& r : e.seeAlso) offer(Resolve(g, r.target), Parent{e.position, -1, here.menu, here.item});
+                for (const Reference& r : e.seeAlso)
+                    offer(Resolve(g, r.target), Parent{e.position, -1, here.menu, here.item});
                 if (e.previous) offer(Resolve(g, *e.previous), here);
                 if (e.next) offer(Resolve(g, *e.next), here);
             }

@@ -96,8 +96,8 @@ unsigned ParseNumber(const std::string& text, unsigned low, unsigned high) {
     char* end = nullptr;
     errno = 0;
     unsigned long value = std::strtoul(t.c_str(), &end, 10);
-    if (t.empty() || *end != 0 || errno != 0 || !std::isdigit(static_cast<unsigned char>(t[0])) ||
-        value < low || value > high)
+    if (t.empty() || *end != 0 || errno != 0 || !std::isdigit(static_cast<unsigned char>(t[0])) || value < low ||
+        value > high)
         throw Failure{"expected a number from " + std::to_string(low) + " to " + std::to_string(high)};
     return unsigned(value);
 }

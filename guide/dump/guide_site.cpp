@@ -85,13 +85,15 @@ private:
         std::string page = PageStart(title_) + "<h1 class=\"title\">" + title_ + "</h1>\n<pre class=\"credits\">";
         uint8_t lastCredit = GuideCreditCount;
         while (lastCredit > 0 && GuideCredit(lastCredit).Length() == 0) --lastCredit;
-        for (uint8_t i = 1; i <= lastCredit; ++i) page += "<span class=\"line\">" + PlainHtml(GuideCredit(i)) + "</span>\n";
+        for (uint8_t i = 1; i <= lastCredit; ++i)
+            page += "<span class=\"line\">" + PlainHtml(GuideCredit(i)) + "</span>\n";
         page += "</pre>\n<nav class=\"menus\">\n";
         for (uint8_t m = 1; m <= GuideFile.menuCount; ++m) {
             ReadMenu(GuideMenuPosition(m), Menu);
             page += "<section class=\"menu\">\n<h2>" + PlainHtml(Menu.title) + "</h2>\n<ul>\n";
             for (uint16_t j = 1; j <= Menu.itemCount; ++j) {
-                page += "<li>" + LinkOrText(MenuItemTarget(Menu, j), PlainHtml(MenuItemText(Menu, j)), "item") + "</li>\n";
+                page +=
+                    "<li>" + LinkOrText(MenuItemTarget(Menu, j), PlainHtml(MenuItemText(Menu, j)), "item") + "</li>\n";
                 queue_.push_back(MenuItemTarget(Menu, j));
             }
             page += "</ul>\n</section>\n";

@@ -85,8 +85,8 @@ std::string SpanStart(uint8_t attribute) {
     if (attribute == BoldAttr) return "<span class=\"bold\">";
     if (attribute == UnderlineAttr) return "<span class=\"underline\">";
     if (attribute == ReverseAttr) return "<span class=\"reverse\">";
-    return std::string("<span style=\"color: ") + Palette[attribute & 0x0F] + "; background: " +
-           Palette[attribute >> 4 & 0x07] + "\">";
+    return std::string("<span style=\"color: ") + Palette[attribute & 0x0F] +
+           "; background: " + Palette[attribute >> 4 & 0x07] + "\">";
 }
 
 }  // namespace

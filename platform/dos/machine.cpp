@@ -25,22 +25,34 @@ void OutPort(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" : : "a"(
 
 uint8_t FarReadByte(FarPointer p) {
     uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0" : "=q"(value) : "r"(p.Segment), "r"(uint32_t(p.Offset)) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
+                 : "=q"(value)
+                 : "r"(p.Segment), "r"(uint32_t(p.Offset))
+                 : "memory");
     return value;
 }
 
 uint16_t FarReadWord(FarPointer p) {
     uint16_t value;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0" : "=r"(value) : "r"(p.Segment), "r"(uint32_t(p.Offset)) : "memory");
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%k2), %0"
+                 : "=r"(value)
+                 : "r"(p.Segment), "r"(uint32_t(p.Offset))
+                 : "memory");
     return value;
 }
 
 void FarWriteByte(FarPointer p, uint8_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)" : : "r"(p.Segment), "r"(uint32_t(p.Offset)), "q"(value) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%k1)"
+                 :
+                 : "r"(p.Segment), "r"(uint32_t(p.Offset)), "q"(value)
+                 : "memory");
 }
 
 void FarWriteWord(FarPointer p, uint16_t value) {
-    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)" : : "r"(p.Segment), "r"(uint32_t(p.Offset)), "r"(value) : "memory");
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%k1)"
+                 :
+                 : "r"(p.Segment), "r"(uint32_t(p.Offset)), "r"(value)
+                 : "memory");
 }
 
 // rep movsb from DS:SI to ES:DI with both segments loaded for the copy and put back afterwards (the compiler relies

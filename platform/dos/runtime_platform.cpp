@@ -2,7 +2,6 @@
 // addresses of the run time's vector handlers in the code segment.
 #include "platform/runtime_platform.h"
 
-
 extern "C" {
 extern uint8_t __heap_start[], __heap_end[];
 void DivideErrorEntry();

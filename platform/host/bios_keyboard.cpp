@@ -11,8 +11,8 @@ enum : uint32_t { EmptyPollLimit = 100000 };
 
 const char* const ScanRows[] = {
     // scan codes 02h-0Dh, 10h-1Bh, 1Eh-28h, 2Ch-35h: unshifted, then shifted characters
-    "1234567890-=", "!@#$%^&*()_+", "qwertyuiop[]", "QWERTYUIOP{}", "asdfghjkl;'", "ASDFGHJKL:\"",
-    "zxcvbnm,./", "ZXCVBNM<>?",
+    "1234567890-=", "!@#$%^&*()_+", "qwertyuiop[]", "QWERTYUIOP{}",
+    "asdfghjkl;'",  "ASDFGHJKL:\"", "zxcvbnm,./",   "ZXCVBNM<>?",
 };
 const uint8_t ScanStarts[] = {0x02, 0x10, 0x1E, 0x2C};
 

@@ -6,9 +6,18 @@ namespace SimulatedPc {
 
 namespace {
 enum : uint16_t {
-    ModeByte = 0x49, ColumnsWord = 0x4A, PageLengthWord = 0x4C, PageStartWord = 0x4E, CursorWords = 0x50,
-    CursorShapeWord = 0x60, ActivePageByte = 0x62, CrtcPortWord = 0x63, RowsByte = 0x84, CharHeightWord = 0x85,
-    EgaInfoByte = 0x87, EquipmentWord = 0x10,
+    ModeByte = 0x49,
+    ColumnsWord = 0x4A,
+    PageLengthWord = 0x4C,
+    PageStartWord = 0x4E,
+    CursorWords = 0x50,
+    CursorShapeWord = 0x60,
+    ActivePageByte = 0x62,
+    CrtcPortWord = 0x63,
+    RowsByte = 0x84,
+    CharHeightWord = 0x85,
+    EgaInfoByte = 0x87,
+    EquipmentWord = 0x10,
 };
 
 bool IsVga() { return Pc.config.adapter == Adapter::VgaColour || Pc.config.adapter == Adapter::VgaMono; }
@@ -81,16 +90,21 @@ void SetPage(uint8_t page) {
 
 bool MonochromeAdapter() {
     switch (Pc.config.adapter) {
-    case Adapter::Mda: case Adapter::Hercules: case Adapter::EgaMono: case Adapter::McgaMono: case Adapter::VgaMono:
-        return true;
-    default:
-        return false;
+    case Adapter::Mda:
+    case Adapter::Hercules:
+    case Adapter::EgaMono:
+    case Adapter::McgaMono:
+    case Adapter::VgaMono: return true;
+    default: return false;
     }
 }
 
 bool HasEgaBios() {
     switch (Pc.config.adapter) {
-    case Adapter::EgaColour: case Adapter::EgaMono: case Adapter::VgaColour: case Adapter::VgaMono: return true;
+    case Adapter::EgaColour:
+    case Adapter::EgaMono:
+    case Adapter::VgaColour:
+    case Adapter::VgaMono: return true;
     default: return false;
     }
 }
@@ -112,7 +126,8 @@ void ResetVideo() {
     if (HasEgaBios()) PokeByte(0x40, EgaInfoByte, mono ? 0x62 : 0x60);
     SetMode(mode, true);
     if (c.rows != 25) {
-        bool fits = TextMode(mode) && ColumnsOf(mode) == 80 && HasEgaBios() && (c.rows == 43 || (c.rows == 50 && IsVga()));
+        bool fits =
+            TextMode(mode) && ColumnsOf(mode) == 80 && HasEgaBios() && (c.rows == 43 || (c.rows == 50 && IsVga()));
         if (!fits) throw std::invalid_argument("this adapter and mode cannot show that many rows");
         PokeByte(0x40, RowsByte, uint8_t(c.rows - 1));
         PokeWord(0x40, CharHeightWord, 8);

@@ -15,14 +15,20 @@ namespace SimulatedPc {
 
 namespace {
 enum : uint16_t {
-    InvalidFunction = 1, FileNotFound = 2, PathNotFound = 3, TooManyFiles = 4, AccessDenied = 5, InvalidHandle = 6,
-    InvalidAccess = 0x0C, InvalidDrive = 0x0F, NoMoreFiles = 0x12, SeekError = 0x19,
+    InvalidFunction = 1,
+    FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyFiles = 4,
+    AccessDenied = 5,
+    InvalidHandle = 6,
+    InvalidAccess = 0x0C,
+    InvalidDrive = 0x0F,
+    NoMoreFiles = 0x12,
+    SeekError = 0x19,
 };
 enum : uint8_t { ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Volume = 0x08, Directory = 0x10, Archive = 0x20 };
 
-bool ValidNameChar(char c) {
-    return uint8_t(c) > ' ' && !strchr("\"*+,/:;<=>?[\\]|.", c);
-}
+bool ValidNameChar(char c) { return uint8_t(c) > ' ' && !strchr("\"*+,/:;<=>?[\\]|.", c); }
 
 // The 11-character directory form of a name ("X       NG "), or "" when it is no 8.3 name.
 std::string DirectoryForm(const std::string& name, bool wildcards) {
@@ -94,12 +100,12 @@ bool IsFolder(const std::string& hostPath) {
 }
 
 struct Resolved {
-    uint16_t error = 0;          // 0 when the folder part exists
-    char drive = 'C';            // C: (the current drive) or D:
-    std::string folder;          // host folder holding the last component
-    std::string dosFolder;       // its DOS path without drive and leading backslash
-    std::string last;            // last component as given
-    std::string hostPath;        // host path of the last component ("" when it does not exist)
+    uint16_t error = 0;     // 0 when the folder part exists
+    char drive = 'C';       // C: (the current drive) or D:
+    std::string folder;     // host folder holding the last component
+    std::string dosFolder;  // its DOS path without drive and leading backslash
+    std::string last;       // last component as given
+    std::string hostPath;   // host path of the last component ("" when it does not exist)
 };
 
 std::vector<std::string> SplitComponents(const std::string& path) {
@@ -136,15 +142,17 @@ Resolved Resolve(const std::string& dosPath) {
     std::vector<std::string> parts;
     bool absolute = path[0] == '\\' || path[0] == '/';
     if (absolute) path.erase(0, 1);
-    if (!absolute && result.drive == 'C' && !Pc.currentDirectory.empty())
-        parts = SplitComponents(Pc.currentDirectory);
+    if (!absolute && result.drive == 'C' && !Pc.currentDirectory.empty()) parts = SplitComponents(Pc.currentDirectory);
     std::vector<std::string> given = SplitComponents(path);
     result.last = given.back();
     given.pop_back();
     for (const std::string& part : given) {
         if (part == ".") continue;
         if (part == "..") {
-            if (parts.empty()) { result.error = PathNotFound; return result; }
+            if (parts.empty()) {
+                result.error = PathNotFound;
+                return result;
+            }
             parts.pop_back();
             continue;
         }
@@ -159,7 +167,10 @@ Resolved Resolve(const std::string& dosPath) {
                 if (DirectoryForm(e.dosName, false) == form && IsFolder(e.hostPath)) found = e.hostPath;
             }
         }
-        if (found.empty()) { result.error = PathNotFound; return result; }
+        if (found.empty()) {
+            result.error = PathNotFound;
+            return result;
+        }
         result.folder = found;
         result.dosFolder += (result.dosFolder.empty() ? "" : "\\") + ShortName(part);
     }
@@ -277,7 +288,11 @@ void Close(Registers& r) {
 void Read(Registers& r) {
     OpenHostFile* file = HandleFile(r.bx);
     if (!file) return FailDos(r, InvalidHandle);
-    if (file->descriptor == DeviceHandle) { r.ax = 0; SetCarry(r, false); return; }
+    if (file->descriptor == DeviceHandle) {
+        r.ax = 0;
+        SetCarry(r, false);
+        return;
+    }
     if (file->access == 1) return FailDos(r, AccessDenied);
     if (file->descriptor == MemoryFileHandle) return ReadMemoryFile(r, *file);
     std::vector<uint8_t> data(r.cx);
@@ -318,7 +333,12 @@ void Seek(Registers& r) {
     OpenHostFile* file = HandleFile(r.bx);
     if (!file) return FailDos(r, InvalidHandle);
     if (r.al > 2) return FailDos(r, InvalidFunction);
-    if (file->descriptor == DeviceHandle) { r.ax = 0; r.dx = 0; SetCarry(r, false); return; }
+    if (file->descriptor == DeviceHandle) {
+        r.ax = 0;
+        r.dx = 0;
+        SetCarry(r, false);
+        return;
+    }
     int32_t distance = int32_t(uint32_t(r.cx) << 16 | r.dx);
     off_t at;
     if (file->descriptor == MemoryFileHandle) {
@@ -364,7 +384,8 @@ void Attributes(Registers& r) {
 void CurrentDirectory(Registers& r) {
     if ((r.dl != 0 && r.dl != 3) || Pc.config.driveC.empty()) return FailDos(r, InvalidDrive);
     std::string path = Pc.currentDirectory.substr(0, 63);
-    for (size_t i = 0; i <= path.size(); ++i) PokeByte(r.ds, uint16_t(r.si + i), i < path.size() ? uint8_t(path[i]) : 0);
+    for (size_t i = 0; i <= path.size(); ++i)
+        PokeByte(r.ds, uint16_t(r.si + i), i < path.size() ? uint8_t(path[i]) : 0);
     r.ax = 0x0100;
     SetCarry(r, false);
 }

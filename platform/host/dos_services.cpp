@@ -27,7 +27,8 @@ void WriteEnvironment(const std::string& programPath) {
     block += '\0';
     block += programPath;
     block += '\0';
-    if (block.size() > (PspSegment - 1 - EnvironmentSegment) * 16u) throw std::invalid_argument("program path too long");
+    if (block.size() > (PspSegment - 1 - EnvironmentSegment) * 16u)
+        throw std::invalid_argument("program path too long");
     for (size_t i = 0; i < block.size(); ++i) PokeByte(EnvironmentSegment, uint16_t(i), uint8_t(block[i]));
 }
 
@@ -61,7 +62,8 @@ void DiskFree(Registers& r) {
         return;
     }
     uint16_t sectorsPerCluster = 1;
-    while (Pc.config.diskFreeBytes / (512u * sectorsPerCluster) > 0xFFFF && sectorsPerCluster < 128) sectorsPerCluster *= 2;
+    while (Pc.config.diskFreeBytes / (512u * sectorsPerCluster) > 0xFFFF && sectorsPerCluster < 128)
+        sectorsPerCluster *= 2;
     uint32_t clusters = Pc.config.diskFreeBytes / (512u * sectorsPerCluster);
     r.ax = sectorsPerCluster;
     r.bx = uint16_t(clusters > 0xFFFF ? 0xFFFF : clusters);
@@ -70,16 +72,19 @@ void DiskFree(Registers& r) {
 }
 }  // namespace
 
-ProgramEnded::ProgramEnded(uint8_t code, bool resident, uint16_t paragraphs)
-    : std::runtime_error(resident ? "the program stayed resident" : "the program ended"),
-      code(code), resident(resident), paragraphs(paragraphs) {}
+ProgramEnded::ProgramEnded(uint8_t exitCode, bool keptResident, uint16_t keptParagraphs)
+    : std::runtime_error(keptResident ? "the program stayed resident" : "the program ended"),
+      code(exitCode),
+      resident(keptResident),
+      paragraphs(keptParagraphs) {}
 
 void ResetDos() {
     const Config& c = Pc.config;
     PokeWord(DosDataSegment, uint16_t(ListOfListsOffset - 2), FirstMcbSegment);
     WriteMcb(FirstMcbSegment, 'M', 0x0008, uint16_t(EnvironmentSegment - 1 - FirstMcbSegment - 1), "SC");
     WriteMcb(uint16_t(EnvironmentSegment - 1), 'M', PspSegment, uint16_t(PspSegment - 1 - EnvironmentSegment), "");
-    WriteMcb(uint16_t(PspSegment - 1), 'M', PspSegment, uint16_t(FreeMcbSegment - PspSegment), ProgramName(c.programPath));
+    WriteMcb(uint16_t(PspSegment - 1), 'M', PspSegment, uint16_t(FreeMcbSegment - PspSegment),
+             ProgramName(c.programPath));
     WriteMcb(FreeMcbSegment, 'Z', 0, uint16_t(TopOfMemory - FreeMcbSegment - 1), "");
     WriteEnvironment(c.programPath);
     WritePsp(c);
@@ -114,7 +119,10 @@ void DosInterrupt(Registers& r) {
     switch (r.ah) {
     case 0x19: r.al = 2; break;
     case 0x1A: Pc.dta = MakeFar(r.ds, r.dx); break;
-    case 0x2F: r.es = Pc.dta.Segment; r.bx = Pc.dta.Offset; break;
+    case 0x2F:
+        r.es = Pc.dta.Segment;
+        r.bx = Pc.dta.Offset;
+        break;
     case 0x25:
         PokeWord(0, uint16_t(r.al * 4), r.dx);
         PokeWord(0, uint16_t(r.al * 4 + 2), r.ds);
@@ -131,12 +139,19 @@ void DosInterrupt(Registers& r) {
         if (r.al == 0x00) r.dl = Pc.breakChecking ? 1 : 0;
         else if (r.al == 0x01) Pc.breakChecking = r.dl & 1;
         break;
-    case 0x34: r.es = DosDataSegment; r.bx = InDosOffset; break;
+    case 0x34:
+        r.es = DosDataSegment;
+        r.bx = InDosOffset;
+        break;
     case 0x36: DiskFree(r); break;
     case 0x49: FreeBlock(r); break;
     case 0x50: Pc.currentPsp = r.bx; break;
-    case 0x51: case 0x62: r.bx = Pc.currentPsp; break;
-    case 0x52: r.es = DosDataSegment; r.bx = ListOfListsOffset; break;
+    case 0x51:
+    case 0x62: r.bx = Pc.currentPsp; break;
+    case 0x52:
+        r.es = DosDataSegment;
+        r.bx = ListOfListsOffset;
+        break;
     case 0x4C: throw ProgramEnded(r.al, false, 0);
     case 0x31: throw ProgramEnded(r.al, true, r.dx);
     default: FailDos(r, 1); break;

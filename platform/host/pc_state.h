@@ -19,10 +19,10 @@ struct ScriptedKey {
 enum : int { FreeHandle = -1, DeviceHandle = -2, MemoryFileHandle = -3 };
 
 struct OpenHostFile {
-    int descriptor;      // FreeHandle while the handle is free
+    int descriptor;  // FreeHandle while the handle is free
     uint8_t access;
     std::string hostPath;
-    uint32_t position;   // of a handle on the memory file
+    uint32_t position;  // of a handle on the memory file
 };
 
 // The file SetMemoryFile holds: its DOS path in upper case ("" none) and its bytes.
@@ -56,7 +56,7 @@ struct PcState {
     uint8_t crtcIndex[2];
     uint8_t crtc[2][32];
     uint32_t statusReads;
-    bool retraceShown;        // the last read of 3DAh showed a retrace and no video memory access followed yet
+    bool retraceShown;  // the last read of 3DAh showed a retrace and no video memory access followed yet
     uint32_t snowyAccesses;
     uint8_t pitControl;
     uint16_t pitDivisor;

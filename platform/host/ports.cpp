@@ -47,8 +47,10 @@ void ResetPorts() {
 uint8_t ReadPort(uint16_t port) {
     int c = Controller(port);
     switch (port) {
-    case 0x3B5: case 0x3D5: return c >= 0 ? Pc.crtc[c][Pc.crtcIndex[c] & 31] : 0xFF;
-    case 0x3B4: case 0x3D4: return c >= 0 ? Pc.crtcIndex[c] : 0xFF;
+    case 0x3B5:
+    case 0x3D5: return c >= 0 ? Pc.crtc[c][Pc.crtcIndex[c] & 31] : 0xFF;
+    case 0x3B4:
+    case 0x3D4: return c >= 0 ? Pc.crtcIndex[c] : 0xFF;
     case 0x3BA: return c == 1 ? MonoStatus() : 0xFF;
     case 0x3DA: return c == 0 ? ColourStatus() : 0xFF;
     case 0x61: return Pc.port61;
@@ -60,10 +62,12 @@ uint8_t ReadPort(uint16_t port) {
 void WritePort(uint16_t port, uint8_t value) {
     int c = Controller(port);
     switch (port) {
-    case 0x3B4: case 0x3D4:
+    case 0x3B4:
+    case 0x3D4:
         if (c >= 0) Pc.crtcIndex[c] = value;
         break;
-    case 0x3B5: case 0x3D5:
+    case 0x3B5:
+    case 0x3D5:
         if (c >= 0) Pc.crtc[c][Pc.crtcIndex[c] & 31] = value;
         break;
     case 0x43:

@@ -16,31 +16,31 @@ enum class Adapter {
     Cga,        // CRTC at 3D4h, retrace bits in 3DAh, no EGA/VGA BIOS
     EgaColour,  // EGA BIOS (INT 10h AH=12h BL=10h, AX=1130h), no display combination code
     EgaMono,
-    McgaColour, // display combination code 0Ch, no EGA information call
-    McgaMono,   // display combination code 0Bh
-    VgaColour,  // display combination code 08h, EGA information call
-    VgaMono,    // display combination code 07h
+    McgaColour,  // display combination code 0Ch, no EGA information call
+    McgaMono,    // display combination code 0Bh
+    VgaColour,   // display combination code 08h, EGA information call
+    VgaMono,     // display combination code 07h
 };
 
 struct Config {
     Adapter adapter = Adapter::VgaColour;
-    int mode = -1;               // BIOS video mode; -1: 7 on monochrome adapters, else 3
-    uint8_t rows = 25;           // 25, or 43 (EGA, VGA) or 50 (VGA) in an 80-column text mode
-    uint8_t page = 0;            // active display page
-    int displayCode = -1;        // active display code returned by INT 10h AX=1A00h; -1: the adapter's own
-    bool multitasker = false;    // a DESQview-compatible multitasker answers INT 21h AX=2B01h and INT 10h AH=FEh
+    int mode = -1;                    // BIOS video mode; -1: 7 on monochrome adapters, else 3
+    uint8_t rows = 25;                // 25, or 43 (EGA, VGA) or 50 (VGA) in an 80-column text mode
+    uint8_t page = 0;                 // active display page
+    int displayCode = -1;             // active display code returned by INT 10h AX=1A00h; -1: the adapter's own
+    bool multitasker = false;         // a DESQview-compatible multitasker answers INT 21h AX=2B01h and INT 10h AH=FEh
     uint16_t shadowSegment = 0xA000;  // its shadow buffer, returned by INT 10h AH=FEh
-    uint16_t cursorShape = 0;    // 0: the mode's default shape
-    uint8_t cursorColumn = 0;    // cursor of the active page, 0-based
+    uint16_t cursorShape = 0;         // 0: the mode's default shape
+    uint8_t cursorColumn = 0;         // cursor of the active page, 0-based
     uint8_t cursorRow = 0;
-    std::string driveC;          // host folder that is drive C: ("" : no drive C:, every path fails)
-    std::string driveD;          // host folder that is drive D: ("" : none); reached by D:\ paths only
+    std::string driveC;  // host folder that is drive C: ("" : no drive C:, every path fails)
+    std::string driveD;  // host folder that is drive D: ("" : none); reached by D:\ paths only
     // How a host file name reads on DOS (e.g. UTF-8 turned into code page 437); empty: byte for byte.
     std::function<std::string(const std::string& hostName)> dosNameOf;
     std::string currentDirectory;  // current directory of C:, e.g. "GUIDES" (no drive, no leading backslash)
     std::string programPath = "C:\\QUORVA.EXE";  // the program's path in its environment block
-    std::string commandTail;     // command line after the program name, e.g. " /U"
-    uint32_t diskFreeBytes = 32u << 20;  // free space reported for drive C:
+    std::string commandTail;                     // command line after the program name, e.g. " /U"
+    uint32_t diskFreeBytes = 32u << 20;          // free space reported for drive C:
 };
 
 // Clears the whole machine and sets it up as configured: vector table, BIOS data area, video memory (spaces in
@@ -62,13 +62,13 @@ struct KeyScriptEnded : std::runtime_error {
 
 // Memory layout of the simulated DOS.
 enum : uint16_t {
-    BiosStubSegment = 0xF000,   // vector n points to F000h:(1000h + n * 4) after Reset
-    DosDataSegment = 0x0080,    // InDOS byte, list of lists
+    BiosStubSegment = 0xF000,  // vector n points to F000h:(1000h + n * 4) after Reset
+    DosDataSegment = 0x0080,   // InDOS byte, list of lists
     FirstMcbSegment = 0x0100,
     EnvironmentSegment = 0x0111,
     PspSegment = 0x0131,
     ProgramCodeSegment = 0x0141,  // CodeSegment(): the program's code, the kernel block at its start (4 KB)
-    TransferSegment = 0x0241,   // DataSegment(), DS and ES of ClearRegisters; BeginTransfer copies buffers here
+    TransferSegment = 0x0241,     // DataSegment(), DS and ES of ClearRegisters; BeginTransfer copies buffers here
     FreeMcbSegment = 0x1241,
     ColourTextSegment = 0xB800,
     MonoTextSegment = 0xB000,
@@ -91,9 +91,9 @@ std::string ReadAsciiz(uint16_t segment, uint16_t offset, size_t limit = 128);
 // The screen as the user sees it: the active page (or the multitasker's shadow buffer), rows from 1.
 uint8_t ScreenRows();
 uint8_t ScreenColumns();
-std::string ScreenRow(uint8_t row);      // the characters of one row
+std::string ScreenRow(uint8_t row);                    // the characters of one row
 uint8_t ScreenAttribute(uint8_t column, uint8_t row);  // 1-based
-std::vector<std::string> ScreenText();  // every row
+std::vector<std::string> ScreenText();                 // every row
 // Cursor of the active page, 0-based, and the cursor shape (CH start line, CL end line) from the BIOS data area.
 uint8_t CursorColumn();
 uint8_t CursorRow();
@@ -102,14 +102,40 @@ uint8_t CurrentMode();
 
 // Keyboard. Codes are BIOS key words: scan code in the high byte, character in the low byte (0 for extended keys).
 enum : uint16_t {
-    KeyEnter = 0x1C0D, KeyEsc = 0x011B, KeyTab = 0x0F09, KeyShiftTab = 0x0F00, KeyBackspace = 0x0E08,
-    KeySpace = 0x3920, KeyUp = 0x4800, KeyDown = 0x5000, KeyLeft = 0x4B00, KeyRight = 0x4D00, KeyHome = 0x4700,
-    KeyEnd = 0x4F00, KeyPgUp = 0x4900, KeyPgDn = 0x5100, KeyIns = 0x5200, KeyDel = 0x5300, KeyF1 = 0x3B00,
-    KeyF2 = 0x3C00, KeyF3 = 0x3D00, KeyF4 = 0x3E00, KeyF5 = 0x3F00, KeyF6 = 0x4000, KeyF7 = 0x4100,
-    KeyF8 = 0x4200, KeyF9 = 0x4300, KeyF10 = 0x4400, KeyCtrlPgUp = 0x8400, KeyCtrlPgDn = 0x7600,
-    KeyCtrlHome = 0x7700, KeyCtrlEnd = 0x7500, KeyCtrlLeft = 0x7300, KeyCtrlRight = 0x7400,
+    KeyEnter = 0x1C0D,
+    KeyEsc = 0x011B,
+    KeyTab = 0x0F09,
+    KeyShiftTab = 0x0F00,
+    KeyBackspace = 0x0E08,
+    KeySpace = 0x3920,
+    KeyUp = 0x4800,
+    KeyDown = 0x5000,
+    KeyLeft = 0x4B00,
+    KeyRight = 0x4D00,
+    KeyHome = 0x4700,
+    KeyEnd = 0x4F00,
+    KeyPgUp = 0x4900,
+    KeyPgDn = 0x5100,
+    KeyIns = 0x5200,
+    KeyDel = 0x5300,
+    KeyF1 = 0x3B00,
+    KeyF2 = 0x3C00,
+    KeyF3 = 0x3D00,
+    KeyF4 = 0x3E00,
+    KeyF5 = 0x3F00,
+    KeyF6 = 0x4000,
+    KeyF7 = 0x4100,
+    KeyF8 = 0x4200,
+    KeyF9 = 0x4300,
+    KeyF10 = 0x4400,
+    KeyCtrlPgUp = 0x8400,
+    KeyCtrlPgDn = 0x7600,
+    KeyCtrlHome = 0x7700,
+    KeyCtrlEnd = 0x7500,
+    KeyCtrlLeft = 0x7300,
+    KeyCtrlRight = 0x7400,
 };
-uint16_t KeyFor(char c);     // the key word of a printable character or control character as a US keyboard gives it
+uint16_t KeyFor(char c);       // the key word of a printable character or control character as a US keyboard gives it
 uint16_t AltKey(char letter);  // Alt + letter or digit
 // Queues a key; when `flags` is not negative, the keyboard flag byte at 40h:17h takes that value as the key is read.
 void QueueKey(uint16_t code, int flags = -1);

@@ -12,16 +12,21 @@ struct NamedKey {
 };
 
 const NamedKey NamedKeys[] = {
-    {KEY_F(1), SimulatedPc::KeyF1},     {KEY_F(2), SimulatedPc::KeyF2},     {KEY_F(3), SimulatedPc::KeyF3},
-    {KEY_F(4), SimulatedPc::KeyF4},     {KEY_F(5), SimulatedPc::KeyF5},     {KEY_F(6), SimulatedPc::KeyF6},
-    {KEY_F(7), SimulatedPc::KeyF7},     {KEY_F(8), SimulatedPc::KeyF8},     {KEY_F(9), SimulatedPc::KeyF9},
-    {KEY_F(10), SimulatedPc::KeyF10},   {KEY_UP, SimulatedPc::KeyUp},       {KEY_DOWN, SimulatedPc::KeyDown},
-    {KEY_LEFT, SimulatedPc::KeyLeft},   {KEY_RIGHT, SimulatedPc::KeyRight}, {KEY_HOME, SimulatedPc::KeyHome},
-    {KEY_END, SimulatedPc::KeyEnd},     {KEY_PPAGE, SimulatedPc::KeyPgUp},  {KEY_NPAGE, SimulatedPc::KeyPgDn},
-    {KEY_IC, SimulatedPc::KeyIns},      {KEY_DC, SimulatedPc::KeyDel},      {KEY_ENTER, SimulatedPc::KeyEnter},
-    {KEY_BACKSPACE, SimulatedPc::KeyBackspace}, {KEY_BTAB, SimulatedPc::KeyShiftTab},
-    {'\r', SimulatedPc::KeyEnter},      {'\n', SimulatedPc::KeyEnter},      {27, SimulatedPc::KeyEsc},
-    {127, SimulatedPc::KeyBackspace},   {8, SimulatedPc::KeyBackspace},     {'\t', SimulatedPc::KeyTab},
+    {KEY_F(1), SimulatedPc::KeyF1},       {KEY_F(2), SimulatedPc::KeyF2},
+    {KEY_F(3), SimulatedPc::KeyF3},       {KEY_F(4), SimulatedPc::KeyF4},
+    {KEY_F(5), SimulatedPc::KeyF5},       {KEY_F(6), SimulatedPc::KeyF6},
+    {KEY_F(7), SimulatedPc::KeyF7},       {KEY_F(8), SimulatedPc::KeyF8},
+    {KEY_F(9), SimulatedPc::KeyF9},       {KEY_F(10), SimulatedPc::KeyF10},
+    {KEY_UP, SimulatedPc::KeyUp},         {KEY_DOWN, SimulatedPc::KeyDown},
+    {KEY_LEFT, SimulatedPc::KeyLeft},     {KEY_RIGHT, SimulatedPc::KeyRight},
+    {KEY_HOME, SimulatedPc::KeyHome},     {KEY_END, SimulatedPc::KeyEnd},
+    {KEY_PPAGE, SimulatedPc::KeyPgUp},    {KEY_NPAGE, SimulatedPc::KeyPgDn},
+    {KEY_IC, SimulatedPc::KeyIns},        {KEY_DC, SimulatedPc::KeyDel},
+    {KEY_ENTER, SimulatedPc::KeyEnter},   {KEY_BACKSPACE, SimulatedPc::KeyBackspace},
+    {KEY_BTAB, SimulatedPc::KeyShiftTab}, {'\r', SimulatedPc::KeyEnter},
+    {'\n', SimulatedPc::KeyEnter},        {27, SimulatedPc::KeyEsc},
+    {127, SimulatedPc::KeyBackspace},     {8, SimulatedPc::KeyBackspace},
+    {'\t', SimulatedPc::KeyTab},
 };
 
 // Scan codes of the letter keys A to Z.

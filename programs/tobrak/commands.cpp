@@ -16,11 +16,11 @@ namespace {
 
 // Writes the packed stream into the new entry's block as it comes.
 class EntryOutput : public PackOutput {
- public:
+public:
   explicit EntryOutput(ResourceArchive& archive) : archive_(archive) {}
   bool Write(const uint8_t* bytes, size_t size) override { return archive_.AppendBlock(bytes, size); }
 
- private:
+private:
   ResourceArchive& archive_;
 };
 

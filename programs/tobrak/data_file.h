@@ -11,7 +11,7 @@
 namespace tobrak {
 
 class DataFile : public PackInput {
- public:
+public:
   DataFile() = default;
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
@@ -26,7 +26,7 @@ class DataFile : public PackInput {
 
   const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) override;
 
- private:
+private:
   int fd_ = -1;
   uint32_t size_ = 0;
 };

@@ -7,7 +7,7 @@
 namespace tobrak {
 
 class FatalError : public std::runtime_error {
- public:
+public:
   explicit FatalError(const char* message) : std::runtime_error(message) {}
 };
 

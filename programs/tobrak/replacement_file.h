@@ -10,7 +10,7 @@
 namespace tobrak {
 
 class ReplacementFile {
- public:
+public:
   ReplacementFile() = default;
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -33,7 +33,7 @@ class ReplacementFile {
   // Flushes the new file and gives it the target's name only if no file of that name exists.
   bool Install();
 
- private:
+private:
   bool Flush();
   void StartWriteback();
   void Discard();

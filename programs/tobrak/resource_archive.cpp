@@ -84,8 +84,8 @@ bool ResourceArchive::TailIsPadding(uint64_t fileSize) const {
 void ResourceArchive::ListArchive(std::FILE* out) const {
   for (const DirectoryEntry& entry : directory_)
     if (EntryFits(header_, entry))
-      std::fprintf(out, "N:%s POS:%08X LEN:%08X F:%02X\n", entry.name, unsigned(entry.position),
-                   unsigned(entry.length), unsigned(entry.flag));
+      std::fprintf(out, "N:%s POS:%08X LEN:%08X F:%02X\n", entry.name, unsigned(entry.position), unsigned(entry.length),
+                   unsigned(entry.flag));
   if (damaged_) throw FatalError("Damaged resource file!");
 }
 

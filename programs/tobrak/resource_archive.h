@@ -17,7 +17,7 @@ namespace tobrak {
 enum class ArchiveUse { kList, kExtend };
 
 class ResourceArchive {
- public:
+public:
   ResourceArchive() = default;
   ResourceArchive(const ResourceArchive&) = delete;
   ResourceArchive& operator=(const ResourceArchive&) = delete;
@@ -51,7 +51,7 @@ class ResourceArchive {
 
   void Close();
 
- private:
+private:
   void ReadDirectoryRecords();
   // True when the bytes after the directory, if any, are a DOS copy's padding.
   bool TailIsPadding(uint64_t fileSize) const;

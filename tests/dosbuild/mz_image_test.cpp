@@ -89,7 +89,8 @@ TEST(MzImage, HeaderAsksForExactlyTheMemoryBeyondTheImage) {
 
 TEST(MzImage, SizeReportNamesEveryPart) {
     const std::string report = SizeReport("TEST.EXE", Layout(0x1000, 0x40, 0x10, 5096, 25600));
-    EXPECT_EQ(report, "TEST.EXE: code 4096 (below ResidentBoundary 16), data 64, bss 16, stack 5096, heap 25600; "
-                      "code segment 4096 of 65536, data segment 30776 of 65536");
+    EXPECT_EQ(report,
+              "TEST.EXE: code 4096 (below ResidentBoundary 16), data 64, bss 16, stack 5096, heap 25600; "
+              "code segment 4096 of 65536, data segment 30776 of 65536");
 }
 }  // namespace

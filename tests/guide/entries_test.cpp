@@ -60,7 +60,9 @@ TEST_F(GuideTest, LongEntryFieldsLinesSeeAlsoAndChain) {
     EXPECT_EQ(LongEntry.lineCount, 3);
     EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "^BFirst^B entry");
     EXPECT_EQ(Str(LongLineText(LongEntry, 2)), "");
-    EXPECT_EQ(Str(LongLineText(LongEntry, 3)), "\xFF\x05" "five");
+    EXPECT_EQ(Str(LongLineText(LongEntry, 3)),
+              "\xFF\x05"
+              "five");
     EXPECT_EQ(Str(LongLineText(LongEntry, 4)), "");
     EXPECT_EQ(LongEntry.parentPosition, g.entries["list"]);
     EXPECT_EQ(LongEntry.parentLine, 0);
@@ -109,7 +111,8 @@ TEST_F(GuideTest, ReferencesBeyondTheTwentiethAreSkipped) {
 TEST_F(GuideTest, LongLinesAreCutAndTheNextLineStartsBehindTheNul) {
     std::string line(300, 'x');
     line[0] = 'a';
-    BuiltGuide g = OpenBuilt("title T\nlong e\nline " + line + "\nline next\nshort s\nline " + line + " -> none\nline two -> none\n");
+    BuiltGuide g = OpenBuilt("title T\nlong e\nline " + line + "\nline next\nshort s\nline " + line +
+                             " -> none\nline two -> none\n");
     ReadLongEntry(378, LongEntry);
     EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "a" + std::string(83, 'x'));
     EXPECT_EQ(Str(LongLineText(LongEntry, 2)), "next");
@@ -133,9 +136,15 @@ TEST_F(GuideTest, EntryKindOfEveryKindOfPosition) {
         int8_t kind;
     };
     const Case cases[] = {
-        {g.entries["list"], 0}, {g.entries["first"], 1}, {g.menus[0], -1},
-        {-1, -1},               {INT32_MIN, -1},         {int32_t(bogus), -1},
-        {int32_t(bytes.size()), -1}, {int32_t(bytes.size()) + 100, -1}, {INT32_MAX, -1},
+        {g.entries["list"], 0},
+        {g.entries["first"], 1},
+        {g.menus[0], -1},
+        {-1, -1},
+        {INT32_MIN, -1},
+        {int32_t(bogus), -1},
+        {int32_t(bytes.size()), -1},
+        {int32_t(bytes.size()) + 100, -1},
+        {INT32_MAX, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(EntryKindAt(c.position), c.kind) << c.position;
 }
@@ -187,7 +196,8 @@ TEST_F(GuideTest, EveryLineOfALongEntryOfAnyLengthIsRead) {
         int wrong = 0;
         uint16_t mostHeld = 0;
         for (int i : order) {
-            if (Str(LongLineText(LongEntry, uint16_t(i))) != LongLine(i, run) && ++wrong < 5) ADD_FAILURE() << "line " << i;
+            if (Str(LongLineText(LongEntry, uint16_t(i))) != LongLine(i, run) && ++wrong < 5)
+                ADD_FAILURE() << "line " << i;
             mostHeld = std::max(mostHeld, LongEntry.heldCount);
             ASSERT_GE(FreeHeapBytes(), 5120 - 90) << "line " << i;  // room left for the viewer's boxes
         }
@@ -280,7 +290,9 @@ TEST_F(GuideTest, HostileCountsAndTruncatedRecordsEndCleanly) {
     EXPECT_EQ(LongEntry.lineCount, 65535);
     EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "^BFirst^B entry");
     EXPECT_EQ(Str(LongLineText(LongEntry, 65535)), "");  // lines past the end of the file are empty
-    EXPECT_EQ(Str(LongLineText(LongEntry, 3)), "\xFF\x05" "five");
+    EXPECT_EQ(Str(LongLineText(LongEntry, 3)),
+              "\xFF\x05"
+              "five");
     ReleaseLongEntry(LongEntry);
     ReadShortEntry(g.entries["list"], ShortEntry);
     EXPECT_EQ(ShortEntry.lineCount, 512);

@@ -53,23 +53,29 @@ TEST_F(DumpTest, WholeGuide) {
         "long two\n"
         "line second\n",
         &g);
-    EXPECT_EQ(json, WithPositions(
-              "{\n"
-              "  \"title\": \"Dump \\\"test\\\"\",\n"
-              "  \"credits\": [\"back\\\\slash\", \"\xC3\x87\xC2\xA0\\u0001\", \"\", \"\", \"\"],\n"
-              "  \"menus\": [\n"
-              "    {\"title\": \"Main\", \"items\": [{\"text\": \"List\", \"target\": {list}}, {\"text\": \"Gone\", \"target\": -1}]}\n"
-              "  ],\n"
-              "  \"entries\": [\n"
-              "    {\"position\": {list}, \"kind\": \"short\", \"lines\": [\"One\", \"Two\"], \"targets\": [{one}, {two}], "
-              "\"parent\": {\"position\": -1, \"line\": -1, \"menu\": 0, \"item\": 0}},\n"
-              "    {\"position\": {one}, \"kind\": \"long\", \"lines\": [\"^Bbold^B \xE2\x94\x80\xC2\xA0\\u0005x\"], "
-              "\"seeAlso\": [{\"text\": \"Two\", \"target\": {two}}], \"previous\": -1, \"next\": {two}, "
-              "\"parent\": {\"position\": {list}, \"line\": 0, \"menu\": 0, \"item\": 0}},\n"
-              "    {\"position\": {two}, \"kind\": \"long\", \"lines\": [\"second\"], \"seeAlso\": [], \"previous\": {one}, "
-              "\"next\": -1, \"parent\": {\"position\": {list}, \"line\": 1, \"menu\": 0, \"item\": 0}}\n"
-              "  ]\n"
-              "}\n", g));
+    EXPECT_EQ(
+        json,
+        WithPositions(
+            "{\n"
+            "  \"title\": \"Dump \\\"test\\\"\",\n"
+            "  \"credits\": [\"back\\\\slash\", \"\xC3\x87\xC2\xA0\\u0001\", \"\", \"\", \"\"],\n"
+            "  \"menus\": [\n"
+            "    {\"title\": \"Main\", \"items\": [{\"text\": \"List\", \"target\": {list}}, {\"text\": \"Gone\", "
+            "\"target\": -1}]}\n"
+            "  ],\n"
+            "  \"entries\": [\n"
+            "    {\"position\": {list}, \"kind\": \"short\", \"lines\": [\"One\", \"Two\"], \"targets\": [{one}, "
+            "{two}], "
+            "\"parent\": {\"position\": -1, \"line\": -1, \"menu\": 0, \"item\": 0}},\n"
+            "    {\"position\": {one}, \"kind\": \"long\", \"lines\": [\"^Bbold^B \xE2\x94\x80\xC2\xA0\\u0005x\"], "
+            "\"seeAlso\": [{\"text\": \"Two\", \"target\": {two}}], \"previous\": -1, \"next\": {two}, "
+            "\"parent\": {\"position\": {list}, \"line\": 0, \"menu\": 0, \"item\": 0}},\n"
+            "    {\"position\": {two}, \"kind\": \"long\", \"lines\": [\"second\"], \"seeAlso\": [], \"previous\": "
+            "{one}, "
+            "\"next\": -1, \"parent\": {\"position\": {list}, \"line\": 1, \"menu\": 0, \"item\": 0}}\n"
+            "  ]\n"
+            "}\n",
+            g));
 }
 
 TEST_F(DumpTest, ListsReachableEntriesOnceInPositionOrder) {
@@ -117,17 +123,21 @@ std::string NumberedTexts(int first, int count) {
 }
 
 TEST_F(DumpTest, LinesPast512AreListedUnderMoreLines) {
-    struct Case { int lines; std::string texts; } cases[] = {
+    struct Case {
+        int lines;
+        std::string texts;
+    } cases[] = {
         {512, ", \"lines\": " + NumberedTexts(1, 512) + ", \"seeAlso\": ["},
         {513, ", \"lines\": " + NumberedTexts(1, 512) + ", \"moreLines\": [\"L513\"], \"seeAlso\": ["},
-        {5000, ", \"lines\": " + NumberedTexts(1, 512) + ", \"moreLines\": " + NumberedTexts(513, 4488) +
-                   ", \"seeAlso\": ["},
+        {5000,
+         ", \"lines\": " + NumberedTexts(1, 512) + ", \"moreLines\": " + NumberedTexts(513, 4488) + ", \"seeAlso\": ["},
     };
     for (const Case& c : cases) {
         std::string source = "title T\nlong l\n";
         for (int i = 1; i <= c.lines; ++i) source += "line L" + std::to_string(i) + "\n";
         std::string json = DumpOf(source + "see Back -> l\n");
-        EXPECT_NE(json.find("\"kind\": \"long\"" + c.texts + "{\"text\": \"Back\", \"target\": 378}]"), std::string::npos)
+        EXPECT_NE(json.find("\"kind\": \"long\"" + c.texts + "{\"text\": \"Back\", \"target\": 378}]"),
+                  std::string::npos)
             << c.lines << " lines";
         EXPECT_EQ(FreeHeapBytes(), HeapSize);
     }
@@ -142,9 +152,13 @@ TEST_F(DumpTest, LinesPast512AreListedUnderMoreLines) {
 }
 
 TEST_F(DumpTest, WebPagesShowEveryLineThatStartsInTheFile) {
-    struct Case { int lines; uint16_t patchedCount; size_t shown; } cases[] = {
-        {600, 0, 600},      // every line of a long entry past 512
-        {2, 60000, 512},    // a hostile count: the first 512 as read, none of the rest past the end of the file
+    struct Case {
+        int lines;
+        uint16_t patchedCount;
+        size_t shown;
+    } cases[] = {
+        {600, 0, 600},    // every line of a long entry past 512
+        {2, 60000, 512},  // a hostile count: the first 512 as read, none of the rest past the end of the file
     };
     for (const Case& c : cases) {
         std::string source = "title T\nlong l\n";
@@ -158,7 +172,8 @@ TEST_F(DumpTest, WebPagesShowEveryLineThatStartsInTheFile) {
         page << std::ifstream(folder_ + "/site/entry378.html").rdbuf();
         std::string html = page.str();
         size_t shown = 0;
-        for (size_t at = html.find("<span class=\"line\">"); at != std::string::npos; at = html.find("<span class=\"line\">", at + 1))
+        for (size_t at = html.find("<span class=\"line\">"); at != std::string::npos;
+             at = html.find("<span class=\"line\">", at + 1))
             ++shown;
         EXPECT_EQ(shown, c.shown) << c.lines << " lines";
         EXPECT_NE(html.find(">L" + std::to_string(c.lines) + "<"), std::string::npos);

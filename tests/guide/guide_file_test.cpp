@@ -38,10 +38,8 @@ TEST_F(GuideTest, AcceptsOnlyFilesWithMagicAndWholeHeader) {
         bool opens;
     };
     const Case cases[] = {
-        {"GOOD.NG", good, "Two menus", true},
-        {"HEADER.NG", headerOnly, "Two menus", true},
-        {"SHORT.NG", shortByOne, "", false},
-        {"MAGIC.NG", badMagic, "", false},
+        {"GOOD.NG", good, "Two menus", true}, {"HEADER.NG", headerOnly, "Two menus", true},
+        {"SHORT.NG", shortByOne, "", false},  {"MAGIC.NG", badMagic, "", false},
         {"NOTITLE.NG", noTitle, "", false},
     };
     for (const Case& c : cases) {

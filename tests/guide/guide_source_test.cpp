@@ -213,11 +213,12 @@ TEST(GuideSource, TextsKeepCodesAndTakeEscapesAndSpaceRuns) {
         std::string source, line;
     };
     const Case cases[] = {
-        {"long e\nline a\\\\b\\x01\\xffc\\q\n", std::string("a\\b\x01\xff" "c\\q")},
+        {"long e\nline a\\\\b\\x01\\xffc\\q\n", std::string("a\\b\x01\xff"
+                                                            "c\\q")},
         {"long e\nline    lead  two    four\n", "   lead  two    four"},
-        {"packspaces\nlong e\nline    lead  two    four\n", std::string("\xff\x03lead  two\xff\x04" "four")},
-        {"packspaces\nlong e\nline x" + std::string(300, ' ') + "y\n",
-         "x\xff\xff" + std::string("\xff-", 2) + "y"},
+        {"packspaces\nlong e\nline    lead  two    four\n", std::string("\xff\x03lead  two\xff\x04"
+                                                                        "four")},
+        {"packspaces\nlong e\nline x" + std::string(300, ' ') + "y\n", "x\xff\xff" + std::string("\xff-", 2) + "y"},
         {"long e\nline ^A1Ex^^ -> text\n", "^A1Ex^^ -> text"},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,7 @@ struct Drivers {
     bool xms = false;
     uint32_t xmsKilobytes = 0;  // largest block the XMS driver gives
     bool ems = false;
-    uint16_t emsPages = 0;      // pages the EMS driver gives
+    uint16_t emsPages = 0;  // pages the EMS driver gives
 };
 
 // What the drivers were asked for.
@@ -107,7 +107,7 @@ TEST_F(PrepareResidencyTest, TheMediumIsXmsThenEmsThenTheSwapFile) {
     struct Case {
         const char* what;
         Drivers drivers;
-        uint16_t medium;   // flag set, 0: the swap file
+        uint16_t medium;  // flag set, 0: the swap file
         int xmsAsked, emsAsked;
     } cases[] = {
         {"XMS", {true, 100, true, 100}, F_SwapToXms, 2 * 40, -1},
@@ -172,10 +172,8 @@ TEST_F(PrepareResidencyTest, FreeSpaceIsCappedAtTheLargestSigned32BitValue) {
         uint32_t freeBytes;
         int32_t expected;
     } cases[] = {
-        {3, 1u << 20, 1 << 20},
-        {3, 2047u << 20, int32_t(2047u << 20)},
-        {3, 3000u << 20, 0x7FFFFFFF},
-        {3, 4000u << 20, 0x7FFFFFFF},
+        {3, 1u << 20, 1 << 20},       {3, 2047u << 20, int32_t(2047u << 20)},
+        {3, 3000u << 20, 0x7FFFFFFF}, {3, 4000u << 20, 0x7FFFFFFF},
         {17, 32u << 20, -1},  // Q: does not exist
     };
     for (const Case& c : cases) {

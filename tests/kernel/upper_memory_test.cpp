@@ -11,10 +11,10 @@ using namespace SimulatedPc;
 
 // A DOS with upper memory, answering INT 21h AX=5800h-5803h and the allocation; it records what it was asked.
 struct UpperDos {
-    bool linkable = true;       // 5803h succeeds: DOS has upper memory
+    bool linkable = true;  // 5803h succeeds: DOS has upper memory
     uint16_t strategy = 0x0000;
     uint8_t linked = 0;
-    uint16_t allocation = 0;    // the block 48h gives while the upper blocks are linked and "high only" is set
+    uint16_t allocation = 0;  // the block 48h gives while the upper blocks are linked and "high only" is set
     std::vector<uint16_t> freed;
     uint16_t strategyAtAllocation = 0xFFFF;
     uint8_t linkedAtAllocation = 0xFF;

@@ -48,24 +48,19 @@ bool StatusBit7Toggles() {
 
 struct AdapterCase {
     Adapter adapter;
-    int displayCode;      // BL of INT 10h AX=1A00h, -1 when the function is missing
-    int egaMono;          // BH of INT 10h AH=12h BL=10h, -1 when BL comes back 10h
+    int displayCode;  // BL of INT 10h AX=1A00h, -1 when the function is missing
+    int egaMono;      // BH of INT 10h AH=12h BL=10h, -1 when BL comes back 10h
     bool colourCrtc, monoCrtc, herculesSync;
     uint8_t mode;
 };
 
 TEST(SimulatedVideo, EachAdapterAnswersTheDetectionCallsAsItsBiosAndPortsWould) {
     const AdapterCase cases[] = {
-        {Adapter::None, -1, -1, false, false, false, 3},
-        {Adapter::Mda, -1, -1, false, true, false, 7},
-        {Adapter::Hercules, -1, -1, false, true, true, 7},
-        {Adapter::Cga, -1, -1, true, false, false, 3},
-        {Adapter::EgaColour, -1, 0, true, false, false, 3},
-        {Adapter::EgaMono, -1, 1, false, true, false, 7},
-        {Adapter::McgaColour, 0x0C, -1, true, false, false, 3},
-        {Adapter::McgaMono, 0x0B, -1, true, false, false, 7},
-        {Adapter::VgaColour, 0x08, 0, true, false, false, 3},
-        {Adapter::VgaMono, 0x07, 1, false, true, false, 7},
+        {Adapter::None, -1, -1, false, false, false, 3},        {Adapter::Mda, -1, -1, false, true, false, 7},
+        {Adapter::Hercules, -1, -1, false, true, true, 7},      {Adapter::Cga, -1, -1, true, false, false, 3},
+        {Adapter::EgaColour, -1, 0, true, false, false, 3},     {Adapter::EgaMono, -1, 1, false, true, false, 7},
+        {Adapter::McgaColour, 0x0C, -1, true, false, false, 3}, {Adapter::McgaMono, 0x0B, -1, true, false, false, 7},
+        {Adapter::VgaColour, 0x08, 0, true, false, false, 3},   {Adapter::VgaMono, 0x07, 1, false, true, false, 7},
     };
     for (const AdapterCase& c : cases) {
         SCOPED_TRACE(int(c.adapter));
@@ -171,7 +166,8 @@ TEST(SimulatedVideo, ScreenRowsReadTheVisiblePage) {
         uint8_t page;
         uint16_t segment;
     };
-    const Case cases[] = {{Adapter::Mda, 0, 0xB000}, {Adapter::VgaColour, 0, 0xB800}, {Adapter::VgaColour, 2, 0xB800 + 0x200}};
+    const Case cases[] = {
+        {Adapter::Mda, 0, 0xB000}, {Adapter::VgaColour, 0, 0xB800}, {Adapter::VgaColour, 2, 0xB800 + 0x200}};
     for (const Case& c : cases) {
         Config config = WithAdapter(c.adapter);
         config.page = c.page;
@@ -334,8 +330,8 @@ TEST(SimulatedKeyboard, LiveSourceFeedsKeysWhenTheQueueIsEmpty) {
 
 TEST(SimulatedKeyboard, KeyWordsOfCharactersAndAltKeys) {
     const std::pair<uint16_t, uint16_t> cases[] = {
-        {KeyFor('a'), 0x1E61}, {KeyFor('Z'), 0x2C5A}, {KeyFor('1'), 0x0231}, {KeyFor('?'), 0x353F},
-        {KeyFor('\r'), 0x1C0D}, {KeyFor(3), 0x2E03}, {AltKey('x'), 0x2D00}, {AltKey('1'), 0x7800},
+        {KeyFor('a'), 0x1E61},  {KeyFor('Z'), 0x2C5A}, {KeyFor('1'), 0x0231}, {KeyFor('?'), 0x353F},
+        {KeyFor('\r'), 0x1C0D}, {KeyFor(3), 0x2E03},   {AltKey('x'), 0x2D00}, {AltKey('1'), 0x7800},
     };
     for (const auto& c : cases) EXPECT_EQ(c.first, c.second);
 }
@@ -494,9 +490,10 @@ TEST(SimulatedDos, CurrentDirectoryChangesLikeDos) {
     Config config;
     config.driveC = drive.Path();
     const DirectoryCase cases[] = {
-        {"GUIDES", 0, "GUIDES"},          {"guides\\sub", 0, "GUIDES\\SUB"}, {"C:\\GUIDES\\", 0, "GUIDES"},
-        {"\\", 0, ""},                    {"GUIDES\\..", 0, ""},             {"NOWHERE", 3, ""},
-        {"FILE.TXT", 3, ""},              {"C:\\", 0, ""},
+        {"GUIDES", 0, "GUIDES"},       {"guides\\sub", 0, "GUIDES\\SUB"},
+        {"C:\\GUIDES\\", 0, "GUIDES"}, {"\\", 0, ""},
+        {"GUIDES\\..", 0, ""},         {"NOWHERE", 3, ""},
+        {"FILE.TXT", 3, ""},           {"C:\\", 0, ""},
     };
     for (const DirectoryCase& c : cases) {
         Reset(config);

@@ -118,8 +118,8 @@ TEST_F(ConsoleTest, WholeScreenWindowAtStartAndCursorWhereItWas) {
 }
 
 TEST_F(ConsoleTest, InvalidWindowsChangeNothing) {
-    const uint8_t invalid[][4] = {{0, 1, 10, 10}, {1, 0, 10, 10}, {11, 1, 10, 10}, {1, 11, 10, 10},
-                                  {1, 1, 81, 10}, {1, 1, 10, 26}};
+    const uint8_t invalid[][4] = {{0, 1, 10, 10},  {1, 0, 10, 10}, {11, 1, 10, 10},
+                                  {1, 11, 10, 10}, {1, 1, 81, 10}, {1, 1, 10, 26}};
     SetConsoleWindow(5, 5, 20, 10);
     ConsoleGotoXY(3, 2);
     for (const auto& w : invalid) {

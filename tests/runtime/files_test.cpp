@@ -68,8 +68,8 @@ struct PathCase {
 
 TEST_F(FilesTest, PathsResolveCaseInsensitivelyFromTheCurrentDirectory) {
     const PathCase cases[] = {
-        {"C:\\GUIDES\\INTRO.NG", 0}, {"c:\\guides\\intro.ng", 0}, {"INTRO.NG", 0},   {"intro.NG", 0},
-        {"..\\GUIDES\\INTRO.NG", 0}, {".\\INTRO.NG", 0},          {"\\README.TXT", 0}, {"C:INTRO.NG", 0},
+        {"C:\\GUIDES\\INTRO.NG", 0}, {"c:\\guides\\intro.ng", 0},  {"INTRO.NG", 0},     {"intro.NG", 0},
+        {"..\\GUIDES\\INTRO.NG", 0}, {".\\INTRO.NG", 0},           {"\\README.TXT", 0}, {"C:INTRO.NG", 0},
         {"MISSING.NG", 2},           {"C:\\NOWHERE\\INTRO.NG", 3}, {"A:\\INTRO.NG", 3}, {"C:\\README.TXT\\X", 3},
     };
     for (const PathCase& c : cases) {

@@ -11,7 +11,9 @@
 namespace {
 using namespace SimulatedPc;
 
-FarPointer Vector(uint8_t number) { return MakeFar(PeekWord(0, uint16_t(number * 4 + 2)), PeekWord(0, uint16_t(number * 4))); }
+FarPointer Vector(uint8_t number) {
+    return MakeFar(PeekWord(0, uint16_t(number * 4 + 2)), PeekWord(0, uint16_t(number * 4)));
+}
 
 // CTest runs each test in a process of its own: here the run time was never started, so an exit has no saved
 // vectors to put back.

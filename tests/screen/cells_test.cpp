@@ -81,11 +81,13 @@ TEST(RetraceWait, EveryVideoAccessOnACgaIsMadeInsideARetrace) {
         {"PutString", [] { PutString(VideoState.Screen, 80, 70, 1, 0x1F, T(std::string(100, 's'))); }},
         {"PutChars", [] { PutChars(VideoState.Screen, 80, 1, 3, T("characters")); }},
         {"PutAttr", [] { PutAttr(VideoState.Screen, 80, 1, 4, 0x70, 120); }},
-        {"CopyFromScreen", [] {
+        {"CopyFromScreen",
+         [] {
              uint16_t cells[200];
              CopyFromScreen(VideoState.Screen, cells, 200);
          }},
-        {"CopyToScreen", [] {
+        {"CopyToScreen",
+         [] {
              uint16_t cells[200] = {0x4141};
              CopyToScreen(cells, VideoState.Screen, 200);
          }},

@@ -29,8 +29,8 @@ std::vector<uint16_t> Typed(const std::string& s) {
 class Editor : public ScreenTest {
 protected:
     // Runs the editor on `initial` with the keys; a script that does not end the loop leaves it waiting (ended = false).
-    void Edit(const std::string& initial, const std::vector<uint16_t>& keys, uint8_t maxLength = 30,
-              uint8_t width = 31, const CharacterSet& allowed = Printable()) {
+    void Edit(const std::string& initial, const std::vector<uint16_t>& keys, uint8_t maxLength = 30, uint8_t width = 31,
+              const CharacterSet& allowed = Printable()) {
         AssignText(text, initial.data(), unsigned(initial.size()));
         for (uint16_t k : keys) pc::QueueKey(k);
         ScreenWindow.GotoXY(FieldColumn, FieldRow);
@@ -67,9 +67,12 @@ TEST_F(Editor, KeysEditTheText) {
     } cases[] = {
         {"enter keeps", "abc", {pc::KeyEnter}, "abc", 13},
         {"first key replaces", "abc", Typed("x") + std::vector<uint16_t>{pc::KeyEnter}, "x", 13},
-        {"left then insert", "abc", std::vector<uint16_t>{pc::KeyLeft} + Typed("x") + std::vector<uint16_t>{pc::KeyEnter}, "abxc", 13},
-        {"home then insert", "abc", std::vector<uint16_t>{pc::KeyHome} + Typed("xy") + std::vector<uint16_t>{pc::KeyEnter}, "xyabc", 13},
-        {"refused key still ends first key", "abc", Typed("\x01") + Typed("d") + std::vector<uint16_t>{pc::KeyEnter}, "abcd", 13},
+        {"left then insert", "abc",
+         std::vector<uint16_t>{pc::KeyLeft} + Typed("x") + std::vector<uint16_t>{pc::KeyEnter}, "abxc", 13},
+        {"home then insert", "abc",
+         std::vector<uint16_t>{pc::KeyHome} + Typed("xy") + std::vector<uint16_t>{pc::KeyEnter}, "xyabc", 13},
+        {"refused key still ends first key", "abc", Typed("\x01") + Typed("d") + std::vector<uint16_t>{pc::KeyEnter},
+         "abcd", 13},
         {"typing on", "", Typed("hello world") + std::vector<uint16_t>{pc::KeyEnter}, "hello world", 13},
         {"backspace", "abc", {pc::KeyBackspace, pc::KeyEnter}, "ab", 13},
         {"backspace at start", "abc", {pc::KeyHome, pc::KeyBackspace, pc::KeyEnter}, "abc", 13},
@@ -78,15 +81,28 @@ TEST_F(Editor, KeysEditTheText) {
         {"del in the middle", "abcd", {pc::KeyLeft, pc::KeyLeft, pc::KeyDel, pc::KeyEnter}, "abd", 13},
         {"ctrl-y at start", "abc", {pc::KeyHome, KeyCtrlY, pc::KeyEnter}, "", 13},
         {"ctrl-y in the middle", "abcd", {pc::KeyLeft, pc::KeyLeft, KeyCtrlY, pc::KeyEnter}, "ab", 13},
-        {"right stops at the end", "ab", std::vector<uint16_t>{pc::KeyRight, pc::KeyRight} + Typed("c") + std::vector<uint16_t>{pc::KeyEnter}, "abc", 13},
-        {"left stops at the start", "ab", std::vector<uint16_t>{pc::KeyHome, pc::KeyLeft} + Typed("c") + std::vector<uint16_t>{pc::KeyEnter}, "cab", 13},
-        {"end after home", "ab", std::vector<uint16_t>{pc::KeyHome, pc::KeyEnd} + Typed("c") + std::vector<uint16_t>{pc::KeyEnter}, "abc", 13},
+        {"right stops at the end", "ab",
+         std::vector<uint16_t>{pc::KeyRight, pc::KeyRight} + Typed("c") + std::vector<uint16_t>{pc::KeyEnter}, "abc",
+         13},
+        {"left stops at the start", "ab",
+         std::vector<uint16_t>{pc::KeyHome, pc::KeyLeft} + Typed("c") + std::vector<uint16_t>{pc::KeyEnter}, "cab", 13},
+        {"end after home", "ab",
+         std::vector<uint16_t>{pc::KeyHome, pc::KeyEnd} + Typed("c") + std::vector<uint16_t>{pc::KeyEnter}, "abc", 13},
         {"other extended keys", "ab", {pc::KeyUp, pc::KeyF1, pc::KeyEnter}, "ab", 13},
-        {"overwrite", "abc", std::vector<uint16_t>{pc::KeyHome, pc::KeyIns} + Typed("XY") + std::vector<uint16_t>{pc::KeyEnter}, "XYc", 13},
-        {"overwrite appends", "abc", std::vector<uint16_t>{pc::KeyLeft, pc::KeyIns} + Typed("XYZ") + std::vector<uint16_t>{pc::KeyEnter}, "abXYZ", 13},
-        {"insert again", "abc", std::vector<uint16_t>{pc::KeyHome, pc::KeyIns, pc::KeyIns} + Typed("X") + std::vector<uint16_t>{pc::KeyEnter}, "Xabc", 13},
-        {"full text ignores inserts", full, std::vector<uint16_t>{pc::KeyHome} + Typed("zz") + std::vector<uint16_t>{pc::KeyEnter}, full, 13},
-        {"full text overwrites 1 to 30", full, std::vector<uint16_t>{pc::KeyHome, pc::KeyIns} + Typed(std::string(31, 'o')) + std::vector<uint16_t>{pc::KeyEnter}, std::string(30, 'o'), 13},
+        {"overwrite", "abc",
+         std::vector<uint16_t>{pc::KeyHome, pc::KeyIns} + Typed("XY") + std::vector<uint16_t>{pc::KeyEnter}, "XYc", 13},
+        {"overwrite appends", "abc",
+         std::vector<uint16_t>{pc::KeyLeft, pc::KeyIns} + Typed("XYZ") + std::vector<uint16_t>{pc::KeyEnter}, "abXYZ",
+         13},
+        {"insert again", "abc",
+         std::vector<uint16_t>{pc::KeyHome, pc::KeyIns, pc::KeyIns} + Typed("X") + std::vector<uint16_t>{pc::KeyEnter},
+         "Xabc", 13},
+        {"full text ignores inserts", full,
+         std::vector<uint16_t>{pc::KeyHome} + Typed("zz") + std::vector<uint16_t>{pc::KeyEnter}, full, 13},
+        {"full text overwrites 1 to 30", full,
+         std::vector<uint16_t>{pc::KeyHome, pc::KeyIns} + Typed(std::string(31, 'o')) +
+             std::vector<uint16_t>{pc::KeyEnter},
+         std::string(30, 'o'), 13},
         {"esc keeps the edits", "abc", {pc::KeyBackspace, pc::KeyEsc}, "ab", 27},
     };
     for (const Case& c : cases) {
@@ -164,9 +180,11 @@ TEST_F(Editor, ALongTextScrollsOneCharacterAtATime) {
         {std::vector<uint16_t>{pc::KeyHome} + std::vector<uint16_t>(10, pc::KeyRight), 1, 9},
         {std::vector<uint16_t>{pc::KeyHome} + std::vector<uint16_t>(12, pc::KeyRight), 3, 9},
         {std::vector<uint16_t>{pc::KeyHome} + std::vector<uint16_t>(12, pc::KeyRight) +
-             std::vector<uint16_t>(9, pc::KeyLeft), 3, 0},
+             std::vector<uint16_t>(9, pc::KeyLeft),
+         3, 0},
         {std::vector<uint16_t>{pc::KeyHome} + std::vector<uint16_t>(12, pc::KeyRight) +
-             std::vector<uint16_t>(10, pc::KeyLeft), 2, 0},
+             std::vector<uint16_t>(10, pc::KeyLeft),
+         2, 0},
         {std::vector<uint16_t>(9, pc::KeyLeft), 31, 0},
         {std::vector<uint16_t>(10, pc::KeyLeft), 30, 0},
     };

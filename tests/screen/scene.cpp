@@ -17,9 +17,9 @@ TextOf<N - 1> Lit(const char (&s)[N]) {
     return t;
 }
 
-const uint16_t EditKeys[] = {0x2368, 0x1265, 0x266C, 0x266C, 0x186F, 0x4B00, 0x2D58,
-                             0x5200, 0x2C5A, 0x4700, 0x5300, 0x1C0D};  // h e l l o Left X Ins Z Home Del Enter
-const uint16_t DialogKeys[] = {0x4D00, 0x1C0D};                            // Right Enter
+const uint16_t EditKeys[] = {0x2368, 0x1265, 0x266C, 0x266C, 0x186F, 0x4B00,
+                             0x2D58, 0x5200, 0x2C5A, 0x4700, 0x5300, 0x1C0D};  // h e l l o Left X Ins Z Home Del Enter
+const uint16_t DialogKeys[] = {0x4D00, 0x1C0D};                                // Right Enter
 
 }  // namespace
 

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     struct {
         const char* name;
         SimulatedPc::Adapter adapter;
-    } const adapters[] = {{"vga", SimulatedPc::Adapter::VgaColour}, {"ega", SimulatedPc::Adapter::EgaColour},
-                          {"cga", SimulatedPc::Adapter::Cga}, {"hercules", SimulatedPc::Adapter::Hercules}};
+    } const adapters[] = {{"vga", SimulatedPc::Adapter::VgaColour},
+                          {"ega", SimulatedPc::Adapter::EgaColour},
+                          {"cga", SimulatedPc::Adapter::Cga},
+                          {"hercules", SimulatedPc::Adapter::Hercules}};
     SimulatedPc::Config config;
     bool known = false;
     for (const auto& a : adapters) {

@@ -18,7 +18,9 @@ TEST_F(ScreenTest, SceneShowsWindowEditedLinePopupAndDialog) {
     EXPECT_EQ(SimulatedPc::QueuedKeys(), 0u);
     EXPECT_EQ(Chars(2, 3, 14), "\xC9\xCD[ Scene ]\xCD");
     // Cut at the window's right edge, column 61.
-    EXPECT_EQ(Chars(3, 5, 62), std::string("A line written at (2,1) that runs past the right edge of the window.").substr(0, 57) + "\xBA");
+    EXPECT_EQ(
+        Chars(3, 5, 62),
+        std::string("A line written at (2,1) that runs past the right edge of the window.").substr(0, 57) + "\xBA");
     // Edited: "start" replaced by typing, then insert, overwrite, Home and Del.
     EXPECT_EQ(Chars(9, 10, 29), "ellXZ" + std::string(15, ' '));
     EXPECT_EQ(Attrs(9, 10, 29), std::string(20, '\x70'));

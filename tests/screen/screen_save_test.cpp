@@ -123,8 +123,10 @@ TEST(CursorPresets, MonochromeScreensGetTheirOwnShapes) {
     struct Case {
         Adapter adapter;
         uint16_t normal, insert;
-    } cases[] = {{Adapter::VgaColour, 0x0607, 0x0507}, {Adapter::Cga, 0x0607, 0x0507},
-                 {Adapter::Mda, 0x0B0C, 0x090C}, {Adapter::VgaMono, 0x0B0C, 0x090C}};
+    } cases[] = {{Adapter::VgaColour, 0x0607, 0x0507},
+                 {Adapter::Cga, 0x0607, 0x0507},
+                 {Adapter::Mda, 0x0B0C, 0x090C},
+                 {Adapter::VgaMono, 0x0B0C, 0x090C}};
     for (const Case& c : cases) {
         SimulatedPc::Config config;
         config.adapter = c.adapter;

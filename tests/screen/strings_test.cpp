@@ -19,12 +19,9 @@ TEST(Strings, PadRightAndCentreFitTheWidth) {
         const char* padded;
         const char* centred;
     } cases[] = {
-        {"abc", 8, "abc     ", "  abc   "},
-        {"abc", 4, "abc ", "abc "},
-        {"abcdefghij", 4, "abcd", "abcd"},
-        {"abcdefghij", 0, "abcdefghij", "abcdefghij"},
-        {"abcd", 4, "abcd", "abcd"},
-        {"", 3, "   ", "   "},
+        {"abc", 8, "abc     ", "  abc   "}, {"abc", 4, "abc ", "abc "},
+        {"abcdefghij", 4, "abcd", "abcd"},  {"abcdefghij", 0, "abcdefghij", "abcdefghij"},
+        {"abcd", 4, "abcd", "abcd"},        {"", 3, "   ", "   "},
         {"ab", 7, "ab     ", "  ab   "},
     };
     for (const Case& c : cases) {

@@ -61,12 +61,17 @@ TEST(VideoDetection, DisplayCombinationCodesDecideFirst) {
         int displayCode;
         uint8_t expected;
     } cases[] = {
-        {Adapter::VgaColour, 0x02, CgaAdapter},      {Adapter::VgaColour, 0x01, MdaAdapter},
-        {Adapter::VgaColour, 0x04, EgaColourAdapter}, {Adapter::VgaColour, 0x05, EgaMonoAdapter},
-        {Adapter::VgaColour, 0x0A, McgaColourAdapter}, {Adapter::VgaColour, 0x0B, McgaMonoAdapter},
+        {Adapter::VgaColour, 0x02, CgaAdapter},
+        {Adapter::VgaColour, 0x01, MdaAdapter},
+        {Adapter::VgaColour, 0x04, EgaColourAdapter},
+        {Adapter::VgaColour, 0x05, EgaMonoAdapter},
+        {Adapter::VgaColour, 0x0A, McgaColourAdapter},
+        {Adapter::VgaColour, 0x0B, McgaMonoAdapter},
         // Codes that say nothing usable fall through to the EGA test.
-        {Adapter::VgaColour, 0x00, EgaColourAdapter}, {Adapter::VgaColour, 0xFF, EgaColourAdapter},
-        {Adapter::VgaColour, 0x06, EgaColourAdapter}, {Adapter::VgaColour, 0x0D, EgaColourAdapter},
+        {Adapter::VgaColour, 0x00, EgaColourAdapter},
+        {Adapter::VgaColour, 0xFF, EgaColourAdapter},
+        {Adapter::VgaColour, 0x06, EgaColourAdapter},
+        {Adapter::VgaColour, 0x0D, EgaColourAdapter},
         {Adapter::VgaMono, 0x03, EgaMonoAdapter},
         // Without an EGA BIOS they fall through to the controller probes.
         {Adapter::McgaColour, 0x09, CgaAdapter},
@@ -88,7 +93,9 @@ TEST(VideoDetection, ActivePageMovesTheScreenByThePageLength) {
         uint8_t page;
         uint16_t segment;
     } cases[] = {
-        {Adapter::VgaColour, 3, 1, 0xB900}, {Adapter::VgaColour, 3, 3, 0xBB00}, {Adapter::Cga, 1, 2, 0xB900},
+        {Adapter::VgaColour, 3, 1, 0xB900},
+        {Adapter::VgaColour, 3, 3, 0xBB00},
+        {Adapter::Cga, 1, 2, 0xB900},
         {Adapter::EgaColour, 3, 7, 0xBF00},
     };
     for (const Case& c : cases) {
@@ -123,9 +130,15 @@ TEST(VideoDetection, BiosRowCountOutsideTheRecognisedRangeGivesTwentyFive) {
         uint8_t rowsLess1;
         uint8_t rows;
     } cases[] = {
-        {Adapter::VgaColour, 49, 50}, {Adapter::VgaColour, 42, 43}, {Adapter::VgaColour, 21, 22},
-        {Adapter::VgaColour, 79, 80}, {Adapter::VgaColour, 20, 25}, {Adapter::VgaColour, 80, 25},
-        {Adapter::VgaColour, 0, 25},  {Adapter::Cga, 49, 25},        {Adapter::Mda, 42, 25},
+        {Adapter::VgaColour, 49, 50},
+        {Adapter::VgaColour, 42, 43},
+        {Adapter::VgaColour, 21, 22},
+        {Adapter::VgaColour, 79, 80},
+        {Adapter::VgaColour, 20, 25},
+        {Adapter::VgaColour, 80, 25},
+        {Adapter::VgaColour, 0, 25},
+        {Adapter::Cga, 49, 25},
+        {Adapter::Mda, 42, 25},
         // An MCGA BIOS has no EGA information call, so its row byte is not believed.
         {Adapter::McgaColour, 49, 25},
     };
@@ -156,8 +169,11 @@ TEST(VideoDetection, ColourModesAreOneAndThree) {
         Adapter adapter;
         int mode;
         bool colour;
-    } cases[] = {{Adapter::VgaColour, 3, true}, {Adapter::VgaColour, 1, true}, {Adapter::VgaColour, 2, false},
-                 {Adapter::VgaColour, 0, false}, {Adapter::Mda, 7, false}};
+    } cases[] = {{Adapter::VgaColour, 3, true},
+                 {Adapter::VgaColour, 1, true},
+                 {Adapter::VgaColour, 2, false},
+                 {Adapter::VgaColour, 0, false},
+                 {Adapter::Mda, 7, false}};
     for (const Case& c : cases) {
         StartMachine(Machine(c.adapter, c.mode));
         EXPECT_EQ(IsColourMode(), c.colour) << c.mode;

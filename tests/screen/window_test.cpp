@@ -30,7 +30,7 @@ TEST_F(Window, WritesAreRelativeAndClippedAtTheRightAndBottom) {
     struct Case {
         uint8_t x, y;
         const char* text;
-        int cells;          // cells written
+        int cells;            // cells written
         uint8_t column, row;  // screen position of the first one
     } cases[] = {
         {1, 1, "ABCDEFGHIJKLMNOP", 11, 10, 5},
@@ -116,12 +116,8 @@ TEST_F(Window, AttributeRunsAreClippedAtTheRectangle) {
         uint16_t count;
         uint8_t row, first, last;  // expected coloured cells
     } cases[] = {
-        {false, 5, 1, 100, 5, 14, 20},
-        {false, 1, 4, 3, 8, 10, 12},
-        {false, 11, 1, 9, 5, 20, 20},
-        {false, 12, 1, 5, 0, 0, 0},
-        {false, 1, 5, 5, 0, 0, 0},
-        {false, 1, 1, 0, 0, 0, 0},
+        {false, 5, 1, 100, 5, 14, 20}, {false, 1, 4, 3, 8, 10, 12}, {false, 11, 1, 9, 5, 20, 20},
+        {false, 12, 1, 5, 0, 0, 0},    {false, 1, 5, 5, 0, 0, 0},   {false, 1, 1, 0, 0, 0, 0},
         {true, 78, 1, 5, 1, 78, 80},
     };
     for (const Case& c : cases) {
@@ -143,10 +139,15 @@ TEST_F(Window, AttributeRunsAreClippedAtTheRectangle) {
 }
 
 TEST_F(Window, FramesUseTheCharactersOfEachStyle) {
-    const char* corners[9] = {"", "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB", "\xDA\xBF\xC0\xD9\xC4\xC4\xB3\xB3",
-                              "\xC9\xBB\xC8\xBC\xCD\xCD\xBA\xBA", "\xD5\xB8\xD4\xBE\xCD\xCD\xB3\xB3",
-                              "\xD6\xB7\xD3\xBD\xC4\xC4\xBA\xBA", "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0",
-                              "\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1", "\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2"};
+    const char* corners[9] = {"",
+                              "\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB",
+                              "\xDA\xBF\xC0\xD9\xC4\xC4\xB3\xB3",
+                              "\xC9\xBB\xC8\xBC\xCD\xCD\xBA\xBA",
+                              "\xD5\xB8\xD4\xBE\xCD\xCD\xB3\xB3",
+                              "\xD6\xB7\xD3\xBD\xC4\xC4\xBA\xBA",
+                              "\xB0\xB0\xB0\xB0\xB0\xB0\xB0\xB0",
+                              "\xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1",
+                              "\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2"};
     for (uint8_t style = 1; style <= 8; ++style) {
         SCOPED_TRACE(int(style));
         SetUp();

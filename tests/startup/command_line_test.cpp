@@ -33,16 +33,16 @@ TEST(CommandLine, OptionsChooseTheStartOfTheSwappedMemory) {
         {"/M3", Landmarks.ResidentBoundary},  // less than the part below the boundary
         {"/M5", MakeFar(0x1140, 0)},
         {"/m12", MakeFar(0x1300, 0)},
-        {"/M100", MakeFar(0x1280, 0)},        // only "10" is read
+        {"/M100", MakeFar(0x1280, 0)},  // only "10" is read
         {"/M-5", Landmarks.ResidentBoundary},
-        {"/M99", MakeFar(0x1A80, 0)},         // more than the program: all of it
+        {"/M99", MakeFar(0x1A80, 0)},  // more than the program: all of it
         {"/3 /M", Landmarks.HeapTop},
         {"/3 /MX", Landmarks.HeapTop},
         {"/3 /M1X", Landmarks.HeapTop},
         {"/M5 /1", Landmarks.ResidentBoundary},
         {"/M05", MakeFar(0x1140, 0)},
         {"/M+5", MakeFar(0x1140, 0)},
-        {"/M12X", MakeFar(0x1300, 0)},        // the characters after the two digits are not looked at
+        {"/M12X", MakeFar(0x1300, 0)},  // the characters after the two digits are not looked at
         {"/3 /M5X", Landmarks.HeapTop},
         {"/3 /M-", Landmarks.HeapTop},
         {"/3 /M+", Landmarks.HeapTop},
@@ -92,12 +92,9 @@ TEST(CommandLine, SlashLKeepsTheResidentPartLowAndChangesNothingElse) {
         bool keepLow;
         FarPointer swapStart;
     } cases[] = {
-        {"", false, Landmarks.ResidentBoundary},
-        {"/L", true, Landmarks.ResidentBoundary},
-        {"/l", true, Landmarks.ResidentBoundary},
-        {"/3 /L", true, Landmarks.HeapTop},
-        {"/L /2", true, Landmarks.HeapBase},
-        {"/LX", false, Landmarks.ResidentBoundary},
+        {"", false, Landmarks.ResidentBoundary},    {"/L", true, Landmarks.ResidentBoundary},
+        {"/l", true, Landmarks.ResidentBoundary},   {"/3 /L", true, Landmarks.HeapTop},
+        {"/L /2", true, Landmarks.HeapBase},        {"/LX", false, Landmarks.ResidentBoundary},
         {"/DL", false, Landmarks.ResidentBoundary},  // a swap folder named L
         {"/DC:\\L /M5", false, MakeFar(0x1140, 0)},
     };
@@ -121,10 +118,10 @@ TEST(CommandLine, UsageAndRemovalEndTheParsing) {
         const char* parameters;
         CommandAction expected;
     } cases[] = {
-        {"/?", CommandAction::ShowUsage}, {"/h", CommandAction::ShowUsage}, {"/3 /?", CommandAction::ShowUsage},
-        {"/u", CommandAction::Remove},    {"/U /?", CommandAction::Remove},  {"/? /U", CommandAction::ShowUsage},
-        {"/UX", CommandAction::Install},  {"/??", CommandAction::Install},  {"/H /U", CommandAction::ShowUsage},
-        {"/DX /M5 /U", CommandAction::Remove}, {"/HX", CommandAction::Install}, {"?", CommandAction::Install},
+        {"/?", CommandAction::ShowUsage},      {"/h", CommandAction::ShowUsage}, {"/3 /?", CommandAction::ShowUsage},
+        {"/u", CommandAction::Remove},         {"/U /?", CommandAction::Remove}, {"/? /U", CommandAction::ShowUsage},
+        {"/UX", CommandAction::Install},       {"/??", CommandAction::Install},  {"/H /U", CommandAction::ShowUsage},
+        {"/DX /M5 /U", CommandAction::Remove}, {"/HX", CommandAction::Install},  {"?", CommandAction::Install},
     };
     for (const Case& c : cases) EXPECT_EQ(Interpret(c.parameters).Action, c.expected) << c.parameters;
 }

@@ -16,7 +16,7 @@ using tobrak::ArchiveReader;
 using tobrak::ArchiveStatus;
 
 class ArchiveReaderTest : public tobrak_test::ToolTest {
- protected:
+protected:
   // Adds each file to a.res with the given command, under its own name.
   void Build(const std::vector<std::pair<std::string, Bytes>>& files, const std::string& command) {
     for (const auto& file : files) {

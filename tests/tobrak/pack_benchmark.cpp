@@ -78,9 +78,10 @@ std::vector<Input> Inputs() {
   else inputs.push_back({"x86 binary", binary, {}});
   inputs.push_back({"zeros", Bytes(kSize, 0), {}});
   inputs.push_back({"long runs", tobrak_test::LongRuns(kSize, 4096, 3), {}});
-  std::printf("real text: licences, copyright files, C headers; x86 binary: the first 8 MB of %s;\n"
-              "long runs: runs of one byte, 1 to 4096 bytes long\n\n",
-              binaryPath.empty() ? "-" : binaryPath.c_str());
+  std::printf(
+      "real text: licences, copyright files, C headers; x86 binary: the first 8 MB of %s;\n"
+      "long runs: runs of one byte, 1 to 4096 bytes long\n\n",
+      binaryPath.empty() ? "-" : binaryPath.c_str());
   return inputs;
 }
 
@@ -135,9 +136,10 @@ struct Commands {
 
 // tobrak -PAK against lz4 -1, whole processes on files; false if tobrak fails or its block is not PackBlock's.
 bool CompareProcesses(const std::vector<Input>& inputs, const Commands& commands, int runs) {
-  std::printf("\nWhole processes on the same files, %d alternating runs each: tobrak -PAK into an empty archive "
-              "(flushed to disk), lz4 -1%s\n",
-              runs, commands.haveLz4 ? "" : " (lz4 is not installed: scripts/install-deps installs it)");
+  std::printf(
+      "\nWhole processes on the same files, %d alternating runs each: tobrak -PAK into an empty archive "
+      "(flushed to disk), lz4 -1%s\n",
+      runs, commands.haveLz4 ? "" : " (lz4 is not installed: scripts/install-deps installs it)");
   std::printf("%-15s %24s %22s %22s %8s %8s\n", "input", "tobrak -PAK", "lz4 -1", "ratio", "tobrak", "lz4");
   bool sound = true;
   for (const Input& input : inputs) {

@@ -157,7 +157,7 @@ struct Sample {
 
 std::vector<Sample> Samples() {
   std::vector<Sample> samples;
-  const size_t sizes[] = {1,   2,   3,   9,   10,  14,   15,   30,   31,   255,  256,  257,
+  const size_t sizes[] = {1,   2,   3,   9,   10,  14,  15,  30,   31,   255,  256,  257,
                           258, 264, 265, 266, 267, 270, 511, 1000, 4094, 4095, 65535};
   uint32_t seed = 1;
   for (size_t size : sizes) {
@@ -313,7 +313,7 @@ namespace {
 
 // Input from memory that records how it is read, and can fail from an offset on.
 class RecordingInput : public tobrak::PackInput {
- public:
+public:
   RecordingInput(const Bytes& bytes, uint64_t failFrom, const size_t& written)
       : bytes_(bytes), failFrom_(failFrom), written_(written) {}
   const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) override {
@@ -327,7 +327,7 @@ class RecordingInput : public tobrak::PackInput {
   size_t largest_ = 0;
   size_t writtenBeforeTheEnd_ = 0;  // stream bytes written when the end of the input was read
 
- private:
+private:
   std::mutex mutex_;
   const Bytes& bytes_;
   uint64_t failFrom_;
@@ -335,7 +335,7 @@ class RecordingInput : public tobrak::PackInput {
 };
 
 class CollectingOutput : public tobrak::PackOutput {
- public:
+public:
   explicit CollectingOutput(size_t failAfter) : failAfter_(failAfter) {}
   bool Write(const uint8_t* bytes, size_t size) override {
     if (stream_.size() + size > failAfter_) return false;
@@ -346,7 +346,7 @@ class CollectingOutput : public tobrak::PackOutput {
   Bytes stream_;
   size_t written_ = 0;
 
- private:
+private:
   size_t failAfter_;
 };
 
@@ -387,7 +387,7 @@ TEST(PackStream, TobrakThreadsCapsTheThreadCount) {
     const char* value;
     uint32_t threads;
   };
-  const Case cases[] = {{nullptr, processors}, {"1", 1},         {"2", std::min(2u, processors)},
+  const Case cases[] = {{nullptr, processors},  {"1", 1},          {"2", std::min(2u, processors)},
                         {"100000", processors}, {"0", processors}, {"two", processors}};
   for (const Case& c : cases) {
     if (c.value == nullptr) unsetenv("TOBRAK_THREADS");

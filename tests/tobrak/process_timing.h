@@ -8,8 +8,8 @@
 namespace tobrak_test {
 
 struct ProcessRun {
-  bool succeeded = false;  // exited with code 0
-  double seconds = 0;      // from the start to the end of the process
+  bool succeeded = false;    // exited with code 0
+  double seconds = 0;        // from the start to the end of the process
   double peakMegabytes = 0;  // its largest resident set
 };
 

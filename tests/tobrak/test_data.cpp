@@ -7,7 +7,7 @@ namespace tobrak_test {
 namespace {
 
 class Random {
- public:
+public:
   explicit Random(uint32_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
   uint32_t Next() {
     state_ ^= state_ << 13;
@@ -17,18 +17,21 @@ class Random {
   }
   uint32_t Below(uint32_t bound) { return Next() % bound; }
 
- private:
+private:
   uint64_t state_;
 };
 
 const char* const kWords[] = {
-    "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with", "be", "by", "on",
-    "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have", "an", "they", "you",
-    "were", "their", "one", "all", "we", "can", "her", "has", "there", "been", "if", "more", "when", "will",
-    "would", "who", "so", "no", "resource", "archive", "directory", "entry", "window", "packed", "stored",
-    "control", "word", "length", "distance", "memory", "program", "viewer", "guide", "screen", "keyboard",
-    "interrupt", "resident", "database", "position", "offset", "header", "record", "between", "through",
-    "another", "because", "without", "something", "everything", "information", "following", "important"};
+    "the",      "of",       "and",       "to",       "in",       "a",         "is",         "that",        "for",
+    "it",       "as",       "was",       "with",     "be",       "by",        "on",         "not",         "he",
+    "this",     "are",      "or",        "his",      "from",     "at",        "which",      "but",         "have",
+    "an",       "they",     "you",       "were",     "their",    "one",       "all",        "we",          "can",
+    "her",      "has",      "there",     "been",     "if",       "more",      "when",       "will",        "would",
+    "who",      "so",       "no",        "resource", "archive",  "directory", "entry",      "window",      "packed",
+    "stored",   "control",  "word",      "length",   "distance", "memory",    "program",    "viewer",      "guide",
+    "screen",   "keyboard", "interrupt", "resident", "database", "position",  "offset",     "header",      "record",
+    "between",  "through",  "another",   "because",  "without",  "something", "everything", "information", "following",
+    "important"};
 
 }  // namespace
 

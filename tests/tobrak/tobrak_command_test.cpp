@@ -18,9 +18,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using tobrak_test::RunResult;
 
-Bytes Le32(uint32_t value) {
-  return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-}
+Bytes Le32(uint32_t value) { return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)}; }
 
 Bytes Header(uint32_t directoryOffset, uint32_t entryCount) {
   Bytes header = {'R', 'E', 'S', '0'};
@@ -114,9 +112,17 @@ TEST_F(TobrakCommand, FailuresGiveTheirMessagesAndExitCodes) {
   std::vector<FailureCase> cases = {
       {"not an archive", {'M', 'Z', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {"-see", "a.res"}, 1, "", notResource},
       {"too short for the magic", {'R', 'E', 'S'}, {"-add", "a.res", "n", "data"}, 1, "", notResource},
-      {"data file missing", good, {"-add", "a.res", "n", "missing.bin"}, 1, "Loading: MISSING.BIN\n",
+      {"data file missing",
+       good,
+       {"-add", "a.res", "n", "missing.bin"},
+       1,
+       "Loading: MISSING.BIN\n",
        "fatal error: Cannot open data file!\n"},
-      {"data file missing, packed", withEntry, {"-pak", "a.res", "n", "missing.bin"}, 1, "Loading: MISSING.BIN\n",
+      {"data file missing, packed",
+       withEntry,
+       {"-pak", "a.res", "n", "missing.bin"},
+       1,
+       "Loading: MISSING.BIN\n",
        "fatal error: Cannot open data file!\n"},
       {"directory past the end", countPastEnd, {"-see", "a.res"}, 1, "", damaged},
       {"count times 32 past 4 GiB", hugeCount, {"-add", "a.res", "n", "data"}, 1, "", damaged},
@@ -128,7 +134,11 @@ TEST_F(TobrakCommand, FailuresGiveTheirMessagesAndExitCodes) {
       {"no arguments", {}, {}, 0, "", ""},
       {"adding without a file", good, {"-add", "a.res", "n"}, 1, "", "fatal error: Missing arguments!\n"},
       {"listing without an archive", {}, {"-see"}, 1, "", "fatal error: Missing arguments!\n"},
-      {"archive cannot be created", {}, {"-see", "no/such/dir.res"}, 1, "Creating resource: NO/SUCH/DIR.RES\n",
+      {"archive cannot be created",
+       {},
+       {"-see", "no/such/dir.res"},
+       1,
+       "Creating resource: NO/SUCH/DIR.RES\n",
        "fatal error: Cannot create resource!\n"},
   };
   for (const FailureCase& c : cases) {
@@ -172,7 +182,8 @@ TEST_F(TobrakCommand, ADirectoryThatDoesNotMatchTheFileIsNeverTrusted) {
       EXPECT_EQ(add.exitCode, 0) << c.what << command;
       Bytes added = ReadFile("a.res");
       ASSERT_GE(added.size(), c.dataEnd) << c.what;
-      EXPECT_EQ(Bytes(added.begin() + 12, added.begin() + c.dataEnd), Bytes(c.bytes.begin() + 12, c.bytes.begin() + c.dataEnd))
+      EXPECT_EQ(Bytes(added.begin() + 12, added.begin() + c.dataEnd),
+                Bytes(c.bytes.begin() + 12, c.bytes.begin() + c.dataEnd))
           << c.what << command;
       bool packed = command == std::string("-pak");
       RunResult after = Run({"-see", "a.res"});
@@ -240,8 +251,7 @@ TEST_F(TobrakCommand, AddingKeepsTheArchivesModeAndLeavesNoOtherFiles) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   ASSERT_EQ(lstat(PathOf("link.res").c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
-  EXPECT_EQ(Run({"-see", "a.res"}).out,
-            "N:one POS:0000000C LEN:00000003 F:00\nN:two POS:0000000F LEN:0000000D F:01\n");
+  EXPECT_EQ(Run({"-see", "a.res"}).out, "N:one POS:0000000C LEN:00000003 F:00\nN:two POS:0000000F LEN:0000000D F:01\n");
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "data", "link.res"}));
 }
 

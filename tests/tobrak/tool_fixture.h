@@ -17,7 +17,7 @@ struct RunResult {
 };
 
 class ToolTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override;
   void TearDown() override;
 

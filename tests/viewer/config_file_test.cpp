@@ -57,7 +57,9 @@ std::vector<uint8_t> Record(uint8_t colour, uint8_t autoLookup, uint8_t fullScre
 TEST_F(ConfigBench, PathIsNextToTheProgramCutAt67Characters) {
     std::string dir57 = "C:\\" + std::string(53, 'D') + "\\";  // 57 characters with its backslash
     std::string dir58 = "C:\\" + std::string(54, 'D') + "\\";
-    struct Case { std::string program, config; } cases[] = {
+    struct Case {
+        std::string program, config;
+    } cases[] = {
         {"C:\\QUORVA.EXE", "C:\\QUORVA.CFG"},
         {"C:\\TOOLS\\HELP\\QUORVA.EXE", "C:\\TOOLS\\HELP\\QUORVA.CFG"},
         {"C:QUORVA.EXE", "C:QUORVA.CFG"},
@@ -75,8 +77,10 @@ TEST_F(ConfigBench, PathIsNextToTheProgramCutAt67Characters) {
 }
 
 TEST_F(ConfigBench, WithoutAFileTheDefaultsFollowTheVideoMode) {
-    struct Case { SimulatedPc::Adapter adapter; uint8_t colour; } cases[] = {
-        {SimulatedPc::Adapter::VgaColour, 1}, {SimulatedPc::Adapter::VgaMono, 0}};
+    struct Case {
+        SimulatedPc::Adapter adapter;
+        uint8_t colour;
+    } cases[] = {{SimulatedPc::Adapter::VgaColour, 1}, {SimulatedPc::Adapter::VgaMono, 0}};
     for (const Case& c : cases) {
         SimulatedPc::Config config;
         config.adapter = c.adapter;
@@ -113,7 +117,7 @@ TEST_F(ConfigBench, AFileOfThreeBytesSetsOnlyTheFlags) {
 TEST_F(ConfigBench, AFileOfNinetySixBytesSetsEverySetting) {
     WriteGuide(OneEntry, "MINE.NG");
     std::vector<uint8_t> record = Record(0, 0, 1, "C:\\", "MINE.NG");
-    record[4 + 3] = 'x';  // bytes past a text's length carry no meaning
+    record[4 + 3] = 'x';       // bytes past a text's length carry no meaning
     record.resize(100, 0xEE);  // a longer file gives only its first 96 bytes
     WriteCfg(record);
     Start();
@@ -148,7 +152,9 @@ TEST_F(ConfigBench, SavedOptionsAreNinetySixBytesAndComeBackAtTheNextStart) {
     ASSERT_EQ(saved.size(), 96u);
     std::vector<uint8_t> expected = Record(1, 0, 1, "C:\\", "MINE.NG");
     // The flags and both texts within their lengths; bytes past a length carry no meaning.
-    auto span = [](const std::vector<uint8_t>& b, int from, int to) { return std::vector<uint8_t>(b.begin() + from, b.begin() + to); };
+    auto span = [](const std::vector<uint8_t>& b, int from, int to) {
+        return std::vector<uint8_t>(b.begin() + from, b.begin() + to);
+    };
     EXPECT_EQ(span(saved, 0, 7), span(expected, 0, 7));
     EXPECT_EQ(span(saved, 83, 91), span(expected, 83, 91));
 
@@ -212,9 +218,12 @@ TEST_F(ConfigBench, LengthBytesBeyondTheFieldsAreCutToThem) {
 }
 
 TEST_F(ConfigBench, TheSetupNoticeShowsThePathWhileTheFileIsWritten) {
-    struct Case { std::string program, shownPath; } cases[] = {
+    struct Case {
+        std::string program, shownPath;
+    } cases[] = {
         {"C:\\QUORVA.EXE", "C:\\QUORVA.CFG"},
-        {"C:\\" + std::string(40, 'P') + "\\QUORVA.EXE", ("C:\\" + std::string(40, 'P') + "\\QUORVA.CFG").substr(0, 38)},
+        {"C:\\" + std::string(40, 'P') + "\\QUORVA.EXE",
+         ("C:\\" + std::string(40, 'P') + "\\QUORVA.CFG").substr(0, 38)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);

@@ -107,7 +107,8 @@ public:
                 break;
             }
             default: {  // noise
-                for (int k = Below(16) + 1; k > 0 && !bytes.empty(); --k) bytes[Below(uint32_t(bytes.size()))] ^= uint8_t(1 + Below(255));
+                for (int k = Below(16) + 1; k > 0 && !bytes.empty(); --k)
+                    bytes[Below(uint32_t(bytes.size()))] ^= uint8_t(1 + Below(255));
                 what += "noise; ";
                 break;
             }
@@ -142,11 +143,12 @@ public:
     // Without `mayEnd` the script holds no key that ends the popup by itself (F10, Esc), so it is read to its end.
     std::vector<uint16_t> Make(size_t length, bool mayEnd) {
         using namespace SimulatedPc;
-        static const uint16_t keys[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyPgUp, KeyPgDn, KeyHome, KeyEnd,
-                                        KeyUp, KeyDown, KeyLeft, KeyRight, KeyEnter, KeyEnter, KeyEnter,
-                                        KeyF1, KeyF9, KeyIns, KeyDel, KeyBackspace, KeyTab, KeySpace,
-                                        KeyFor('+'), KeyFor('-'), KeyFor('+'), KeyFor('-'), KeyFor('c'),
-                                        KeyFor('o'), KeyFor('p'), KeyFor('y'), KeyFor('D'), KeyFor('e'), KeyF2};
+        static const uint16_t keys[] = {KeyUp,       KeyDown,      KeyLeft,     KeyRight,    KeyPgUp,     KeyPgDn,
+                                        KeyHome,     KeyEnd,       KeyUp,       KeyDown,     KeyLeft,     KeyRight,
+                                        KeyEnter,    KeyEnter,     KeyEnter,    KeyF1,       KeyF9,       KeyIns,
+                                        KeyDel,      KeyBackspace, KeyTab,      KeySpace,    KeyFor('+'), KeyFor('-'),
+                                        KeyFor('+'), KeyFor('-'),  KeyFor('c'), KeyFor('o'), KeyFor('p'), KeyFor('y'),
+                                        KeyFor('D'), KeyFor('e'),  KeyF2};
         std::vector<uint16_t> script;
         while (script.size() < length) {
             uint32_t pick = uint32_t(random_() % 1000);

@@ -60,7 +60,11 @@ protected:
 }  // namespace
 
 TEST_F(DatabaseBench, EightFilesScrollInSevenRows) {
-    struct Step { Keys keys; std::vector<int> shown; int selectedRow; } steps[] = {
+    struct Step {
+        Keys keys;
+        std::vector<int> shown;
+        int selectedRow;
+    } steps[] = {
         {{}, {1, 2, 3, 4, 5, 6, 7}, 1},
         {Keys(6, Down), {1, 2, 3, 4, 5, 6, 7}, 7},
         {Keys(7, Down), {2, 3, 4, 5, 6, 7, 8}, 7},
@@ -86,8 +90,11 @@ TEST_F(DatabaseBench, EightFilesScrollInSevenRows) {
 }
 
 TEST_F(DatabaseBench, TheBoxStandsAtTheSameScreenPlaceWhereverTheWindowIs) {
-    struct Case { const char* name; uint8_t cursorRow; uint8_t windowTop; } cases[] = {
-        {"half screen at the bottom", 1, 14}, {"half screen at the top", 20, 1}};
+    struct Case {
+        const char* name;
+        uint8_t cursorRow;
+        uint8_t windowTop;
+    } cases[] = {{"half screen at the bottom", 1, 14}, {"half screen at the top", 20, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 1; i <= 3; ++i) WriteGuide(GuideSource(i), "G" + std::to_string(i) + ".NG");
@@ -106,7 +113,10 @@ TEST_F(DatabaseBench, TheBoxStandsAtTheSameScreenPlaceWhereverTheWindowIs) {
 }
 
 TEST_F(DatabaseBench, ThreeFilesLeaveTheLastRowsBlank) {
-    struct Step { Keys keys; int selectedRow; } steps[] = {{{}, 1}, {{End}, 3}, {{End, Down}, 3}, {{PgDn}, 3}};
+    struct Step {
+        Keys keys;
+        int selectedRow;
+    } steps[] = {{{}, 1}, {{End}, 3}, {{End, Down}, 3}, {{PgDn}, 3}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.keys.size() << " keys");
         BootWithGuides(3);
@@ -137,15 +147,19 @@ TEST_F(DatabaseBench, EnterOpensTheChosenGuideInPlaceOfTheShownOne) {
 }
 
 TEST_F(DatabaseBench, ChoosingTheOpenGuideShowsItsFirstEntryAgainAndKeepsNoMemory) {
-    WriteGuide("title Guide 1\nmenu M1\nitem first -> top\nshort top\nline one -> sub\nline two -> none\n"
-               "line three -> none\nshort sub\nparent top 1\nline the sub entry -> none\n", "G1.NG");
+    WriteGuide(
+        "title Guide 1\nmenu M1\nitem first -> top\nshort top\nline one -> sub\nline two -> none\n"
+        "line three -> none\nshort sub\nparent top 1\nline the sub entry -> none\n",
+        "G1.NG");
     WriteGuide(GuideSource(2), "G2.NG");
     Boot();
     AssignText(ViewerSettings.guideFileName, "G1.NG", 5);
     EXPECT_FALSE(Popup({}));
     uint16_t freeBytes = FreeHeapBytes();
-    struct Case { const char* name; Keys keys; } cases[] = {
-        {"the highlight moved", {Down, Down}}, {"a deeper entry shown", {Enter}}};
+    struct Case {
+        const char* name;
+        Keys keys;
+    } cases[] = {{"the highlight moved", {Down, Down}}, {"a deeper entry shown", {Enter}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (uint16_t key : c.keys) Press(key);

@@ -53,13 +53,15 @@ TEST_F(DialogsBench, AboutListsTheKeysAndTheGuidesCredits) {
     EXPECT_NE(FindRow(" About Tamsel's Lexivor ", column), 0);
     uint8_t keys = FindRow("      <esc>  Back one level        <->  Show Previous long entry", column);
     ASSERT_NE(keys, 0);
-    EXPECT_EQ(Row(uint8_t(keys + 1)).substr(column, 60), "      F9     Full/Half screen      <+>  Show Next long entry");
+    EXPECT_EQ(Row(uint8_t(keys + 1)).substr(column, 60),
+              "      F9     Full/Half screen      <+>  Show Next long entry");
     EXPECT_NE(Row(uint8_t(keys + 2)).find("F10    Exit the guide"), std::string::npos);
     EXPECT_EQ(Row(uint8_t(keys + 3)).substr(column, 72), std::string(72, ' '));
     EXPECT_NE(Row(uint8_t(keys + 4)).find("The Lexivor incorporated in TAMSEL"), std::string::npos);
-    EXPECT_EQ(CreditRows(), (std::vector<std::string>{
-        Credit("First credit line"), Credit("Second credit line"), Credit(""),
-        Credit("Fourth credit line, and the longest one of them all, cut nowhere"), Credit("")}));
+    EXPECT_EQ(CreditRows(),
+              (std::vector<std::string>{Credit("First credit line"), Credit("Second credit line"), Credit(""),
+                                        Credit("Fourth credit line, and the longest one of them all, cut nowhere"),
+                                        Credit("")}));
     EXPECT_NE(FindRow("Ok", column), 0);
 }
 

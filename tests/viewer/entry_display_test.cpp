@@ -6,7 +6,7 @@
 namespace {
 
 struct Span {
-    std::string text;   // characters shown from column 2 on
+    std::string text;            // characters shown from column 2 on
     std::vector<uint8_t> attrs;  // attribute of each of those cells; 0 stands for the normal colour
 };
 
@@ -62,7 +62,10 @@ TEST_F(ViewerBench, LongLinesAndSpaceRunsStopAtTheFrame) {
     Boot();
     EXPECT_FALSE(Popup({}));
     EXPECT_EQ(Cells(1, 4, 80), "\xBA" + eighty.substr(0, 78) + "\xBA");
-    EXPECT_EQ(Cells(1, 5, 80), "\xBA" "ab" + std::string(76, ' ') + "\xBA");
+    EXPECT_EQ(Cells(1, 5, 80),
+              "\xBA"
+              "ab" +
+                  std::string(76, ' ') + "\xBA");
     EXPECT_EQ(Cells(1, 6, 3), "\xBAx ");
 }
 

@@ -22,7 +22,10 @@ line the alpha text
 
 TEST_F(ViewerBench, OptionsItemsAndSearchGiveTheFocusBackToExpand) {
     WriteGuide(Guide);
-    struct Case { Keys keys; const char* what; } cases[] = {
+    struct Case {
+        Keys keys;
+        const char* what;
+    } cases[] = {
         {{Right, Right, Down, Down, Down, Enter}, "Auto lookup"},
         {{Right, Right, End, Up, Enter, Esc}, "Uninstall"},  // Esc answers its question: stay
         {{Right, Enter, Esc}, "Search..."},
@@ -33,9 +36,9 @@ TEST_F(ViewerBench, OptionsItemsAndSearchGiveTheFocusBackToExpand) {
         EXPECT_EQ(ViewerState.currentMenu, 1) << c.what;
         EXPECT_EQ(ViewerState.currentItem, 1) << c.what;
         EXPECT_FALSE(ViewerState.pullDownOpen) << c.what;
-        EXPECT_EQ(Attr(4, 2), ViewerColours.selectedAttr) << c.what;   // " Expand "
-        EXPECT_EQ(Attr(23, 2), ViewerColours.menuAttr) << c.what;      // " Options "
-        EXPECT_EQ(Cells(2, 5, 12), "beta line   ") << c.what;          // nothing left of a box
+        EXPECT_EQ(Attr(4, 2), ViewerColours.selectedAttr) << c.what;  // " Expand "
+        EXPECT_EQ(Attr(23, 2), ViewerColours.menuAttr) << c.what;     // " Options "
+        EXPECT_EQ(Cells(2, 5, 12), "beta line   ") << c.what;         // nothing left of a box
         EXPECT_EQ(Cells(2, 6, 12), "gamma line  ") << c.what;
         EXPECT_EQ(Cells(2, 7, 12), std::string(12, ' ')) << c.what;
     }
@@ -64,8 +67,8 @@ TEST_F(ViewerBench, KeysWithoutAnActionChangeNothing) {
     Boot();
     EXPECT_FALSE(Popup({Down}));
     std::vector<uint8_t> before = ScreenBytes();
-    const uint16_t keys[] = {SimulatedPc::KeyF2, SimulatedPc::KeyFor('+'), SimulatedPc::KeyFor('-'),
-                             SimulatedPc::KeyFor('x'), SimulatedPc::KeyTab, SimulatedPc::KeyIns};
+    const uint16_t keys[] = {SimulatedPc::KeyF2,       SimulatedPc::KeyFor('+'), SimulatedPc::KeyFor('-'),
+                             SimulatedPc::KeyFor('x'), SimulatedPc::KeyTab,      SimulatedPc::KeyIns};
     for (uint16_t key : keys) {
         Press(key);
         EXPECT_EQ(ScreenBytes(), before) << std::hex << key;
@@ -77,7 +80,10 @@ TEST_F(ViewerBench, KeysWithoutAnActionChangeNothing) {
 
 TEST_F(ViewerBench, F10LeavesTheViewerFromEveryLevel) {
     WriteGuide(Guide);
-    struct Case { Keys keys; const char* what; } cases[] = {
+    struct Case {
+        Keys keys;
+        const char* what;
+    } cases[] = {
         {{F10}, "first short entry"},
         {{Enter, F10}, "long entry below it"},
         {{Right, Right, Down, F10}, "Options pull-down open"},
@@ -120,7 +126,12 @@ TEST_F(ViewerBench, WithoutAGuideTheBarMovesEvenAfterALongEntry) {
 }
 
 TEST_F(ViewerBench, WithoutAGuideTheBarComesBackWhenTheWindowChanges) {
-    struct Case { uint8_t keyboardFlags; uint16_t key; uint8_t barRow; const char* what; } cases[] = {
+    struct Case {
+        uint8_t keyboardFlags;
+        uint16_t key;
+        uint8_t barRow;
+        const char* what;
+    } cases[] = {
         {0x00, F9, 2, "F9 to the full screen"},
         {0x10, Up, 14, "Scroll Lock and Up"},
     };

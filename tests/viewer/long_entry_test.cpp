@@ -51,7 +51,10 @@ protected:
 TEST_F(LongEntryBench, EveryLineIsReachedWithEveryMovementKey) {
     // (lines, letter run, full screen): each needs more heap than there is; the 5,000 lines take about 200,000
     // bytes. The half-screen window pages by 7 lines instead of 20.
-    struct Case { int lines, run; uint8_t fullScreen; };
+    struct Case {
+        int lines, run;
+        uint8_t fullScreen;
+    };
     for (auto [lines, run, fullScreen] : {Case{513, 70, 1}, Case{1000, 70, 0}, Case{5000, 70, 1}}) {
         Open(lines, run, fullScreen);
         ASSERT_FALSE(HasFatalFailure());

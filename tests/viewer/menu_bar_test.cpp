@@ -26,8 +26,10 @@ TEST_F(ViewerBench, BarTitlesFollowEachOtherWithOneSpaceAround) {
     WriteGuide(TwoMenus);
     Boot();
     EXPECT_FALSE(Popup({}));
-    struct { uint8_t column; const char* label; } titles[] = {
-        {3, " Expand "}, {11, " Search... "}, {22, " Options "}, {31, " Functions "}, {42, " Commands "}};
+    struct {
+        uint8_t column;
+        const char* label;
+    } titles[] = {{3, " Expand "}, {11, " Search... "}, {22, " Options "}, {31, " Functions "}, {42, " Commands "}};
     for (const auto& t : titles) {
         std::string label = t.label;
         EXPECT_EQ(Cells(t.column, 2, uint8_t(label.size())), label) << "column " << int(t.column);
@@ -75,14 +77,18 @@ line only -> none
     EXPECT_EQ(Cells(55, 3, 1), "\xC2");
     EXPECT_EQ(Cells(79, 3, 1), "\xC2");
     EXPECT_EQ(Cells(55, 4, 25), "\xB3  An item of 25 charac \xB3");
-    EXPECT_EQ(Cells(80, 4, 1), "\xBA");  // the window frame stays
+    EXPECT_EQ(Cells(80, 4, 1), "\xBA");                // the window frame stays
     EXPECT_EQ(Cells(67, 2, 14), " DDDDDDDDDD  \xBA");  // the last title is cut at column 79
 }
 
 TEST_F(ViewerBench, FocusWrapsAlongTheBarAndThroughTheItems) {
     WriteGuide(TwoMenus);
     Boot();
-    struct Case { Keys keys; uint8_t menu; uint8_t item; } cases[] = {
+    struct Case {
+        Keys keys;
+        uint8_t menu;
+        uint8_t item;
+    } cases[] = {
         {{Left}, 5, 1},
         {{Left, Right}, 1, 1},
         {{Right, Right, Right, Down, Down}, 4, 1},
@@ -119,7 +125,11 @@ TEST_F(ViewerBench, ChosenItemShowsItsEntryAndCarriesTheMark) {
 
 TEST_F(ViewerBench, OptionsMarksFollowColourAndAutoLookup) {
     WriteGuide(TwoMenus);
-    struct Case { uint8_t colour, autoLookup; const char* colourItem; const char* lookupItem; } cases[] = {
+    struct Case {
+        uint8_t colour, autoLookup;
+        const char* colourItem;
+        const char* lookupItem;
+    } cases[] = {
         {1, 1, "\xFB Color", "\xFB Auto lookup"},
         {0, 1, "  Color", "\xFB Auto lookup"},
         {1, 0, "\xFB Color", "  Auto lookup"},

@@ -58,7 +58,11 @@ line reached from the menu
 }  // namespace
 
 TEST_F(ViewerBench, PagesInShortEntries) {
-    struct Case { int lines; Keys keys; std::vector<Position> after; } cases[] = {
+    struct Case {
+        int lines;
+        Keys keys;
+        std::vector<Position> after;
+    } cases[] = {
         {5, {End}, {{5, 1}}},
         {5, {PgDn}, {{5, 1}}},
         {5, {PgDn, PgUp}, {{5, 1}, {1, 1}}},
@@ -101,9 +105,12 @@ TEST_F(ViewerBench, ScrollingInLongEntries) {
     std::string source = "title Long\nlong l\n";
     for (int i = 1; i <= 30; ++i) source += "line text " + std::to_string(i) + "\n";
     WriteGuide(source);
-    struct Case { Keys keys; int32_t top; } cases[] = {
-        {Keys(15, Down), 10}, {{End}, 10}, {{PgDn}, 10}, {{PgDn, PgUp}, 1}, {{Down, Down, Up}, 2},
-        {{End, Home}, 1}, {{Up}, 1},
+    struct Case {
+        Keys keys;
+        int32_t top;
+    } cases[] = {
+        {Keys(15, Down), 10},  {{End}, 10},      {{PgDn}, 10}, {{PgDn, PgUp}, 1},
+        {{Down, Down, Up}, 2}, {{End, Home}, 1}, {{Up}, 1},
     };
     for (const Case& c : cases) {
         Boot();
@@ -143,7 +150,9 @@ TEST_F(ViewerBench, EscFromAParentlessLongEntryShowsTheFirstMenuItem) {
 }
 
 TEST_F(ViewerBench, EscLeavesWhenTheParentlessLongEntryIsTheFirstOne) {
-    struct Case { const char* source; } cases[] = {
+    struct Case {
+        const char* source;
+    } cases[] = {
         {"title No menus\nlong only\nline alone\n"},
         {"title Straight\nmenu Main\nitem Text -> text\nlong text\nline the text\n"},
     };
@@ -157,11 +166,14 @@ TEST_F(ViewerBench, EscLeavesWhenTheParentlessLongEntryIsTheFirstOne) {
 }
 
 TEST_F(ViewerBench, AGuideWhoseFirstItemLeadsNowhereShowsAnEmptyListThatEscLeaves) {
-    WriteGuide("title Deep\nmenu Main\nitem Index -> index\nshort index\nline go down -> sub\n"
-               "short sub\nline below -> none\nline and more -> none\n");
+    WriteGuide(
+        "title Deep\nmenu Main\nitem Index -> index\nshort index\nline go down -> sub\n"
+        "short sub\nline below -> none\nline and more -> none\n");
     Boot();
     EXPECT_TRUE(Popup({Enter, Down, F10}));  // the last popup left a short entry with a parent
-    struct Case { const char* source; } cases[] = {
+    struct Case {
+        const char* source;
+    } cases[] = {
         {"title Nowhere\nmenu Main\nitem Nothing -> none\nshort s\nline text -> none\n"},
         {"title Empty\nmenu Main\nshort s\nline text -> none\n"},
     };
@@ -200,9 +212,12 @@ TEST_F(ViewerBench, PlusAndMinusWalkTheChainOfLongEntries) {
     EXPECT_FALSE(Popup({Down, Enter}));
     EXPECT_EQ(Cells(2, 4, 10), "the second");
     const uint16_t plus = SimulatedPc::KeyFor('+'), minus = SimulatedPc::KeyFor('-');
-    struct Step { uint16_t key; const char* shown; } steps[] = {
-        {plus, "the third "}, {minus, "the second"}, {minus, "the first "}, {minus, "the first "},
-        {End, "the first "}, {Esc, "entry one "}, {End, "entry one "}, {Enter, "the eighth"}, {plus, "the eighth"},
+    struct Step {
+        uint16_t key;
+        const char* shown;
+    } steps[] = {
+        {plus, "the third "}, {minus, "the second"}, {minus, "the first "}, {minus, "the first "}, {End, "the first "},
+        {Esc, "entry one "},  {End, "entry one "},   {Enter, "the eighth"}, {plus, "the eighth"},
     };
     for (const Step& s : steps) {
         Press(s.key);
@@ -218,7 +233,10 @@ TEST_F(ViewerBench, SeeAlsoBarFocusAndFollowing) {
     const uint8_t sel = ViewerColours.selectedAttr, normal = ViewerColours.normalAttr;
     EXPECT_EQ(Cells(3, 2, 9), "See also:");
     EXPECT_EQ(Cells(13, 2, 27), " FIRST  SECOND  NOWHERE    ");
-    struct Step { uint16_t key; uint8_t focus; } steps[] = {
+    struct Step {
+        uint16_t key;
+        uint8_t focus;
+    } steps[] = {
         {Right, 2}, {Right, 3}, {Right, 1}, {Left, 3}, {Left, 2},
     };
     EXPECT_EQ(Attr(14, 2), sel);
@@ -236,8 +254,9 @@ TEST_F(ViewerBench, SeeAlsoBarFocusAndFollowing) {
 }
 
 TEST_F(ViewerBench, EscBackToALongEntryGivesTheFocusToExpand) {
-    WriteGuide("title Focus\nmenu Main\nitem Text -> text\nlong text\nline the text\nsee LIST -> list\n"
-               "short list\nline an item -> none\n");
+    WriteGuide(
+        "title Focus\nmenu Main\nitem Text -> text\nlong text\nline the text\nsee LIST -> list\n"
+        "short list\nline an item -> none\n");
     Boot();
     EXPECT_FALSE(Popup({Enter, Right}));  // the list reached from the text's reference, "Search..." focused
     ASSERT_TRUE(ViewerState.shortShown);
@@ -294,9 +313,12 @@ TEST_F(ViewerBench, ScrollLockMovesTheHalfScreenWindow) {
 
 TEST_F(ViewerBench, ScrollLockInTheHalfScreenWindowTakesEveryExtendedKey) {
     WriteGuide(Tree);
-    struct Case { uint16_t key; const char* what; } cases[] = {
-        {PgDn, "PgDn"}, {End, "End"}, {Home, "Home"}, {PgUp, "PgUp"}, {Right, "Right"}, {Left, "Left"},
-        {F9, "F9"}, {SimulatedPc::KeyF1, "F1"},
+    struct Case {
+        uint16_t key;
+        const char* what;
+    } cases[] = {
+        {PgDn, "PgDn"},   {End, "End"},   {Home, "Home"}, {PgUp, "PgUp"},
+        {Right, "Right"}, {Left, "Left"}, {F9, "F9"},     {SimulatedPc::KeyF1, "F1"},
     };
     for (const Case& c : cases) {
         Boot();
@@ -344,8 +366,10 @@ TEST_F(ViewerBench, AFirstLongEntryGetsItsSeeAlsoBarAndNoMenuBar) {
 // A long entry with references "Reference number 1" ... to entries whose one line is "entry 1" ...
 std::string ReferenceGuide(int references) {
     std::string source = "title Refs\nlong many\nline text\n";
-    for (int i = 1; i <= references; ++i) source += "see Reference number " + std::to_string(i) + " -> e" + std::to_string(i) + "\n";
-    for (int i = 1; i <= references; ++i) source += "long e" + std::to_string(i) + "\nline entry " + std::to_string(i) + "\n";
+    for (int i = 1; i <= references; ++i)
+        source += "see Reference number " + std::to_string(i) + " -> e" + std::to_string(i) + "\n";
+    for (int i = 1; i <= references; ++i)
+        source += "long e" + std::to_string(i) + "\nline entry " + std::to_string(i) + "\n";
     return source;
 }
 
@@ -355,11 +379,24 @@ TEST_F(ViewerBench, SeeAlsoBarsTooLongForTheRowScrollToTheFocus) {
     EXPECT_FALSE(Popup({}));
     const uint8_t sel = ViewerColours.selectedAttr, normal = ViewerColours.normalAttr;
     // Each reference takes 20 cells; those shown end by column 78, the marks stand at 12 and 79.
-    struct Step { Keys keys; uint8_t focus; int first; const char* left; const char* right; } steps[] = {
-        {{}, 1, 1, " ", "\x10"},          {{Right}, 2, 1, " ", "\x10"},      {{Right}, 3, 1, " ", "\x10"},
-        {{Right}, 4, 2, "\x11", "\x10"},   {{Right}, 5, 3, "\x11", "\x10"},   {Keys(3, Right), 8, 6, "\x11", " "},
-        {{Right}, 1, 1, " ", "\x10"},      {{Left}, 8, 6, "\x11", " "},       {{Left}, 7, 6, "\x11", " "},
-        {{Left, Left}, 5, 5, "\x11", "\x10"}, {Keys(4, Left), 1, 1, " ", "\x10"},
+    struct Step {
+        Keys keys;
+        uint8_t focus;
+        int first;
+        const char* left;
+        const char* right;
+    } steps[] = {
+        {{}, 1, 1, " ", "\x10"},
+        {{Right}, 2, 1, " ", "\x10"},
+        {{Right}, 3, 1, " ", "\x10"},
+        {{Right}, 4, 2, "\x11", "\x10"},
+        {{Right}, 5, 3, "\x11", "\x10"},
+        {Keys(3, Right), 8, 6, "\x11", " "},
+        {{Right}, 1, 1, " ", "\x10"},
+        {{Left}, 8, 6, "\x11", " "},
+        {{Left}, 7, 6, "\x11", " "},
+        {{Left, Left}, 5, 5, "\x11", "\x10"},
+        {Keys(4, Left), 1, 1, " ", "\x10"},
     };
     for (const Step& s : steps) {
         for (uint16_t key : s.keys) Press(key);
@@ -372,7 +409,7 @@ TEST_F(ViewerBench, SeeAlsoBarsTooLongForTheRowScrollToTheFocus) {
         EXPECT_EQ(Cells(at, 2, 20), " Reference number " + std::to_string(s.focus) + " ");
         for (uint8_t c = 12; c <= 79; ++c) EXPECT_EQ(Attr(c, 2), c >= at && c < at + 20 ? sel : normal) << int(c);
         if (s.right[0] == ' ') EXPECT_EQ(Cells(73, 2, 6), std::string(6, ' '));  // blanks behind the last
-        else EXPECT_EQ(Cells(73, 2, 6), " Refer");  // the next one, cut
+        else EXPECT_EQ(Cells(73, 2, 6), " Refer");                               // the next one, cut
     }
 }
 

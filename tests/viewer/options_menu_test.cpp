@@ -38,8 +38,9 @@ TEST_F(OptionsBench, ColorSwitchesTheSchemeAndItsCheckMarkFollows) {
     Press(Left);
     Press(Left);
 
-    struct Step { uint8_t colour, normal, selected, menu, bold, underline, reverse; } steps[] = {
-        {0, 0x07, 0x70, 0x0F, 0x0F, 0x02, 0x70}, {1, 0x1B, 0x30, 0x1E, 0x1E, 0x1D, 0x30}};
+    struct Step {
+        uint8_t colour, normal, selected, menu, bold, underline, reverse;
+    } steps[] = {{0, 0x07, 0x70, 0x0F, 0x0F, 0x02, 0x70}, {1, 0x1B, 0x30, 0x1E, 0x1E, 0x1D, 0x30}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "colour " << int(s.colour));
         Choose(2);

@@ -19,7 +19,11 @@ void WriteRow(uint8_t row, const std::string& text) {
 }  // namespace
 
 TEST_F(ViewerBench, CapturesTheWordAtOrBeforeTheCursor) {
-    struct Case { std::string row; uint8_t column; std::string word; } cases[] = {
+    struct Case {
+        std::string row;
+        uint8_t column;
+        std::string word;
+    } cases[] = {
         {"say hello world", 5, "hello"},
         {"say hello world", 7, "hello"},
         {"say hello world", 9, "hello"},
@@ -32,7 +36,9 @@ TEST_F(ViewerBench, CapturesTheWordAtOrBeforeTheCursor) {
         {std::string(40, ' ') + "abcdefghijklmnopqrstuvwxyzABCDEFGHIJ", 45, "abcdefghijklmnopqrstuvwxyzABCD"},
         {std::string(75, ' ') + "tail", 78, "tail"},
         {std::string(76, ' ') + "tail", 80, "tail"},
-        {"caf\x82 na\xA4" "a", 2, "caf\x82"},
+        {"caf\x82 na\xA4"
+         "a",
+         2, "caf\x82"},
         {"[x]^_`y", 3, "[x]^_`y"},
         {"abc123def", 8, "def"},
         {"abc.def", 2, "abc"},
@@ -53,7 +59,9 @@ TEST_F(ViewerBench, CapturesTheWordAtOrBeforeTheCursor) {
 
 TEST_F(ViewerBench, ACursorOffTheScreenGivesNoWord) {
     // Programs hide the cursor by putting it below the last row or past the last column.
-    struct Case { uint8_t column, row; } cases[] = {{1, 26}, {5, 26}, {80, 30}, {81, 7}};
+    struct Case {
+        uint8_t column, row;
+    } cases[] = {{1, 26}, {5, 26}, {80, 30}, {81, 7}};
     WriteGuide("title Words\nshort s\nline nothing -> none\n");
     for (const Case& c : cases) {
         Boot();
@@ -109,7 +117,12 @@ line to text -> text
 long text
 line a text
 )");
-    struct Case { uint8_t rows; uint8_t column, row; uint16_t shape; Keys keys; } cases[] = {
+    struct Case {
+        uint8_t rows;
+        uint8_t column, row;
+        uint16_t shape;
+        Keys keys;
+    } cases[] = {
         {25, 10, 3, 0x0607, {Esc}},
         {25, 79, 24, 0x0D0E, {Right, Right, Right, Down, Left, Enter, Esc, Esc}},
         {50, 0, 49, 0x0507, {F9, Enter, Esc, Right, Right, Esc}},

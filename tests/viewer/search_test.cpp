@@ -57,7 +57,13 @@ protected:
 }  // namespace
 
 TEST_F(SearchBench, StartsBelowTheHighlightWrapsAndTriesTheHighlightedLineLast) {
-    struct Case { const char* name; std::vector<std::string> lines; int highlighted; const char* word; int found; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int highlighted;
+        const char* word;
+        int found;
+    };
     std::vector<std::string> twoAndFive = Numbered(10), onlyFive = Numbered(10), inside = Numbered(10);
     twoAndFive[1] += " needle";
     twoAndFive[4] += " needle";
@@ -98,7 +104,9 @@ TEST_F(SearchBench, StartsBelowTheHighlightWrapsAndTriesTheHighlightedLineLast) 
 }
 
 TEST_F(SearchBench, AMatchIsCentred) {
-    struct Case { int lines, match, topLine; } cases[] = {{100, 50, 41}, {100, 5, 1}, {100, 100, 91}, {30, 25, 16}};
+    struct Case {
+        int lines, match, topLine;
+    } cases[] = {{100, 50, 41}, {100, 5, 1}, {100, 100, 91}, {30, 25, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "match on line " << c.match << " of " << c.lines);
         std::vector<std::string> lines = Numbered(c.lines);
@@ -140,8 +148,12 @@ TEST_F(SearchBench, NoLookupInALongEntry) {
 
 TEST_F(SearchBench, TheDialogHangsUnderSearchAndEditsTheWord) {
     // The box's top line lies on the separator row, two rows below the window's top, wherever the window stands.
-    struct Case { const char* name; uint8_t fullScreen; int windowUps; uint8_t top; } cases[] = {
-        {"full screen", 1, 0, 1}, {"half screen at the bottom", 0, 0, 14}, {"half screen moved up", 0, 3, 11}};
+    struct Case {
+        const char* name;
+        uint8_t fullScreen;
+        int windowUps;
+        uint8_t top;
+    } cases[] = {{"full screen", 1, 0, 1}, {"half screen at the bottom", 0, 0, 14}, {"half screen moved up", 0, 3, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteGuide(ShortEntrySource(Numbered(10)));

@@ -62,8 +62,10 @@ TEST_F(UninstallBench, BoxesShowTheirTitleLinesAndButtonsInOrder) {
         std::vector<std::string> buttons;
     } cases[] = {
         {0, OpenUninstall, {" Uninstall ", "Do you wish to remove TAMSEL", "from memory ?"}, {"Yes", "No"}},
-        {0x0020, With(OpenUninstall, {Enter}),
-         {" Error ", "Cann't remove TAMSEL from memory.", "Other program loaded after TAMSEL."}, {"Ok"}},
+        {0x0020,
+         With(OpenUninstall, {Enter}),
+         {" Error ", "Cann't remove TAMSEL from memory.", "Other program loaded after TAMSEL."},
+         {"Ok"}},
     };
     for (const Case& c : cases) {
         Boot();

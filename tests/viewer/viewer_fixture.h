@@ -29,13 +29,23 @@ protected:
     // Every cell of the page on display, characters and attributes.
     std::vector<uint8_t> ScreenBytes() const;
 
-    TempFolder drive_;                  // drive C:
+    TempFolder drive_;                       // drive C:
     const std::string dir_ = drive_.Path();  // its host folder
     std::vector<std::string> userScreen_;
 };
 
 using Keys = std::vector<uint16_t>;
-enum : uint16_t { Up = SimulatedPc::KeyUp, Down = SimulatedPc::KeyDown, Left = SimulatedPc::KeyLeft,
-                  Right = SimulatedPc::KeyRight, PgUp = SimulatedPc::KeyPgUp, PgDn = SimulatedPc::KeyPgDn,
-                  Home = SimulatedPc::KeyHome, End = SimulatedPc::KeyEnd, Enter = SimulatedPc::KeyEnter,
-                  Esc = SimulatedPc::KeyEsc, F9 = SimulatedPc::KeyF9, F10 = SimulatedPc::KeyF10 };
+enum : uint16_t {
+    Up = SimulatedPc::KeyUp,
+    Down = SimulatedPc::KeyDown,
+    Left = SimulatedPc::KeyLeft,
+    Right = SimulatedPc::KeyRight,
+    PgUp = SimulatedPc::KeyPgUp,
+    PgDn = SimulatedPc::KeyPgDn,
+    Home = SimulatedPc::KeyHome,
+    End = SimulatedPc::KeyEnd,
+    Enter = SimulatedPc::KeyEnter,
+    Esc = SimulatedPc::KeyEsc,
+    F9 = SimulatedPc::KeyF9,
+    F10 = SimulatedPc::KeyF10
+};

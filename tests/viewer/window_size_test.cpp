@@ -45,8 +45,10 @@ protected:
 }  // namespace
 
 TEST_F(WindowSizeBench, HalfScreenLeavesTheCursorRowVisible) {
-    struct Case { uint8_t rows, cursorRow, top, bottom; } cases[] = {
-        {25, 12, 14, 25}, {25, 13, 1, 12}, {50, 12, 39, 50}, {50, 13, 1, 12}, {25, 1, 14, 25}, {50, 50, 1, 12}};
+    struct Case {
+        uint8_t rows, cursorRow, top, bottom;
+    } cases[] = {{25, 12, 14, 25}, {25, 13, 1, 12}, {50, 12, 39, 50},
+                 {50, 13, 1, 12},  {25, 1, 14, 25}, {50, 50, 1, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.rows) << " rows, cursor on row " << int(c.cursorRow));
         HalfScreenPopup(c.rows, c.cursorRow);
@@ -56,7 +58,9 @@ TEST_F(WindowSizeBench, HalfScreenLeavesTheCursorRowVisible) {
 }
 
 TEST_F(WindowSizeBench, F9SwitchesToFullScreenAndBackToTheHalfForTheCursor) {
-    struct Case { uint8_t rows, cursorRow, top, bottom; } cases[] = {{25, 12, 14, 25}, {50, 13, 1, 12}};
+    struct Case {
+        uint8_t rows, cursorRow, top, bottom;
+    } cases[] = {{25, 12, 14, 25}, {50, 13, 1, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.rows) << " rows, cursor on row " << int(c.cursorRow));
         HalfScreenPopup(c.rows, c.cursorRow, {F9});

@@ -34,7 +34,8 @@ bool Parameter(uint8_t index, char (&out)[ParameterCapacity]) {
     const uint8_t length = FarReadByte(MakeFar(psp, TailLength));
     uint8_t at = ParameterStart(psp, index);
     uint8_t n = 0;
-    for (; at < length && uint8_t(TailChar(psp, at)) > ' ' && n + 1 < ParameterCapacity; ++at) out[n++] = TailChar(psp, at);
+    for (; at < length && uint8_t(TailChar(psp, at)) > ' ' && n + 1 < ParameterCapacity; ++at)
+        out[n++] = TailChar(psp, at);
     out[n] = 0;
     return n > 0;
 }

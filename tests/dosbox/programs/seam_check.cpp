@@ -68,7 +68,8 @@ void CheckInterrupt() {
         Line("flags-out", out.flags & (ArithmeticFlags | InterruptFlag | 0x0500));
     }
     SetInterruptVector(ProbeVector, old);
-    Line("vector-back", GetInterruptVector(ProbeVector).Segment == old.Segment && GetInterruptVector(ProbeVector).Offset == old.Offset);
+    Line("vector-back", GetInterruptVector(ProbeVector).Segment == old.Segment &&
+                            GetInterruptVector(ProbeVector).Offset == old.Offset);
 }
 
 void CheckFarMemory() {

@@ -4,7 +4,8 @@
 #define TEXT_OF(x) #x
 #define NUMBER_TEXT(x) TEXT_OF(x)
 
-asm(".section .text.filler, \"ax\"\n\t.globl CodeFiller\nCodeFiller:\n\t.fill " NUMBER_TEXT(CODE_BYTES) ", 1, 0x90\n\tretl");
+asm(".section .text.filler, \"ax\"\n\t.globl CodeFiller\nCodeFiller:\n\t.fill " NUMBER_TEXT(
+    CODE_BYTES) ", 1, 0x90\n\tretl");
 extern "C" void CodeFiller();
 int ProbeKernelRoutine(int value);
 

@@ -10,9 +10,8 @@ int main() {
     // (vector, AX, CX, DX): reset and drive parameters of the first floppy and hard disk, absolute read and
     // write of a sector of drives A: and C:. (The status call, 01h, answers with the previous call's result.)
     static const uint16_t calls[][4] = {
-        {0x13, 0x0000, 0, 0x0000}, {0x13, 0x0000, 0, 0x0080}, {0x13, 0x0800, 0, 0x0000},
-        {0x13, 0x0800, 0, 0x0080}, {0x25, 0x0000, 1, 0},      {0x25, 0x0002, 1, 0},
-        {0x26, 0x0000, 1, 0},
+        {0x13, 0x0000, 0, 0x0000}, {0x13, 0x0000, 0, 0x0080}, {0x13, 0x0800, 0, 0x0000}, {0x13, 0x0800, 0, 0x0080},
+        {0x25, 0x0000, 1, 0},      {0x25, 0x0002, 1, 0},      {0x26, 0x0000, 1, 0},
     };
     char text[512];
     char* p = text;

@@ -7,7 +7,8 @@ int main() {
     CommandTail(tail);
     uint16_t attributes = 0;
     char* c = tail;
-    for (; *c && *c != ' '; ++c) attributes = uint16_t(attributes * 16 + (*c <= '9' ? *c - '0' : (*c | 0x20) - 'a' + 10));
+    for (; *c && *c != ' '; ++c)
+        attributes = uint16_t(attributes * 16 + (*c <= '9' ? *c - '0' : (*c | 0x20) - 'a' + 10));
     while (*c == ' ') ++c;
     Registers r;
     ClearRegisters(r);

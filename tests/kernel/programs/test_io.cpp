@@ -119,9 +119,7 @@ void CommandTail(char (&out)[128]) {
     out[n] = 0;
 }
 
-uint32_t TimerTicks() {
-    return FarReadWord(MakeFar(0x40, 0x6C)) | (uint32_t(FarReadWord(MakeFar(0x40, 0x6E))) << 16);
-}
+uint32_t TimerTicks() { return FarReadWord(MakeFar(0x40, 0x6C)) | (uint32_t(FarReadWord(MakeFar(0x40, 0x6E))) << 16); }
 
 bool KeyWaiting() {
     Registers r;

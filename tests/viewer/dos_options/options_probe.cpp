@@ -25,7 +25,7 @@ uint16_t Put(uint16_t at, const char* chars, uint16_t count) {
 
 uint16_t PutSettings(uint16_t at) {
     const ViewerSettingsRecord& s = ViewerSettings;
-    char flags[6] = {char('0' + (s.colour != 0)), ' ', char('0' + (s.autoLookup != 0)), ' ',
+    char flags[6] = {char('0' + (s.colour != 0)),     ' ', char('0' + (s.autoLookup != 0)), ' ',
                      char('0' + (s.fullScreen != 0)), ' '};
     at = Put(at, flags, 6);
     at = Put(at, "[", 1);
