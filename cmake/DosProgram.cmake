@@ -38,7 +38,7 @@ set(DOS_COMPILE_FLAGS
   -fno-unwind-tables -nostdlib -Os -mregparm=3 -fomit-frame-pointer -fno-pic -fno-pie -fno-stack-protector
   -fno-threadsafe-statics -fno-use-cxa-atexit -fno-builtin -fno-tree-loop-distribute-patterns -ffunction-sections
   -fdata-sections -malign-data=abi -fno-delete-null-pointer-checks --param=min-pagesize=0 -mpreferred-stack-boundary=2
-  -Wall -Wextra -DQUORVA_DOS=1 -I${DOS_SOURCE_ROOT})
+  -Wall -Wextra -Wshadow -Wcast-align -Wundef -DQUORVA_DOS=1 -I${DOS_SOURCE_ROOT})
 if(QUORVA_WERROR)
   list(APPEND DOS_COMPILE_FLAGS -Werror)
 endif()
