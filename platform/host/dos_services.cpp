@@ -115,7 +115,7 @@ uint16_t AddMemoryBlock(uint16_t paragraphs, uint16_t owner) {
 }
 
 void DosInterrupt(Registers& r) {
-    if (DosFileService(r)) return;
+    if (DosHandleService(r) || DosDirectoryService(r)) return;
     switch (r.ah) {
     case 0x19: r.al = 2; break;
     case 0x1A: Pc.dta = MakeFar(r.ds, r.dx); break;

@@ -101,7 +101,8 @@ void ResetPorts();
 void VideoInterrupt(Registers& r);
 void KeyboardInterrupt(Registers& r);
 void DosInterrupt(Registers& r);
-bool DosFileService(Registers& r);  // false when AH is not a file service
+bool DosHandleService(Registers& r);     // false when AH is not a file handle service
+bool DosDirectoryService(Registers& r);  // false when AH is not a directory service
 uint8_t ReadPort(uint16_t port);
 void WritePort(uint16_t port, uint8_t value);
 
