@@ -1,14 +1,15 @@
 # Building real-mode DOS programs (small-model MZ executables) from the same source tree as the host build.
 #
-#   add_dos_library(<name> SOURCES <src>... [LIBRARIES <dos library>...])
+#   add_dos_library(<name> SOURCES <src>... [KERNEL_SOURCES <src>...] [LIBRARIES <dos library>...])
 #
-# names the DOS half of a subsystem: its sources (paths relative to the calling CMakeLists) and the DOS libraries it
-# builds on, kept as properties of the target <name>; it builds nothing by itself.
+# compiles the DOS half of a subsystem once per build: its sources (paths relative to the calling CMakeLists) into
+# objects under ${CMAKE_BINARY_DIR}/dos-objects, kept with the DOS libraries it builds on as properties of the target
+# <name>, which builds the objects.
 #
 #   add_dos_program(<name> OUTPUT <FILE.EXE> SOURCES <src>... [LIBRARIES <dos library>...] [KERNEL_SOURCES <src>...])
 #
-# compiles every source of the program and of its libraries (and of theirs, each once) with g++ -m16 for real mode
-# (no host flags, no sanitizers), links them with the DOS start-up and machine seam of platform/dos and writes
+# compiles the program's own sources with g++ -m16 for real mode (no host flags, no sanitizers), links them with the
+# objects of its libraries (and of theirs, each once) and the DOS start-up and machine seam of platform/dos, and writes
 # ${DOS_OUTPUT_DIRECTORY}/<FILE.EXE>. Every build prints the program's size report; a code or data segment over
 # 64 KiB fails it. The target <name> builds with `all`; its property DOS_EXECUTABLE holds the file's path, e.g.
 # $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line, and DOS_SYMBOLS its link's symbol table
@@ -16,10 +17,11 @@
 #
 # Memory image (cmake/dos_program.ld): CS:0 starts with the kernel region, then ResidentBoundary (paragraph
 # aligned), then the rest of the code; DS = SS is the next paragraph after the code and holds the data, bss, the
-# 5,096-byte stack and the 25,600-byte heap. The kernel region holds the .text of KERNEL_SOURCES and every section
-# named .kernel or .kernel.* of any source (for data that has to stay resident, reached through CS). A function in
-# section .boundary starts exactly at ResidentBoundary. Sources compile with QUORVA_DOS defined; a caller may append
-# its own flags to DOS_COMPILE_FLAGS before the call. Header changes recompile what includes them (depfiles).
+# 5,096-byte stack and the 25,600-byte heap. The kernel region holds the .text of KERNEL_SOURCES (a program's or a
+# library's) and every section named .kernel or .kernel.* of any source (for data that has to stay resident, reached
+# through CS). A function in section .boundary starts exactly at ResidentBoundary. Sources compile with QUORVA_DOS
+# defined; a caller may append its own flags to DOS_COMPILE_FLAGS before adding a program, for that program's own
+# sources. Header changes recompile what includes them (depfiles).
 include_guard(GLOBAL)
 get_filename_component(DOS_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -42,30 +44,39 @@ set(DOS_COMPILE_FLAGS
 if(QUORVA_WERROR)
   list(APPEND DOS_COMPILE_FLAGS -Werror)
 endif()
-# The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
-set(DOS_BASE_SOURCES
-  ${DOS_SOURCE_ROOT}/platform/dos/start.S
-  ${DOS_SOURCE_ROOT}/platform/dos/interrupt_call.S
-  ${DOS_SOURCE_ROOT}/platform/dos/machine.cpp
-  ${DOS_SOURCE_ROOT}/platform/dos/abi.cpp)
-
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/mzimage ${CMAKE_BINARY_DIR}/cmake/mzimage)
 
-function(add_dos_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 DOS "" "" "SOURCES;LIBRARIES")
-  set(sources "")
-  foreach(source IN LISTS DOS_SOURCES)
+# Compiles each of `sources` into `work`/<path below the tree><suffix>; the objects' paths go to `out`.
+function(_dos_compile_all name sources suffix work out)
+  set(objects "")
+  foreach(source IN LISTS sources)
     get_filename_component(source ${source} ABSOLUTE)
-    list(APPEND sources ${source})
+    file(RELATIVE_PATH relative ${DOS_SOURCE_ROOT} ${source})
+    set(object ${work}/${relative}${suffix})
+    if(NOT object IN_LIST objects)
+      _dos_compile(${name} ${source} ${object})
+      list(APPEND objects ${object})
+    endif()
   endforeach()
-  add_custom_target(${name})
-  set_target_properties(${name} PROPERTIES DOS_SOURCES "${sources}" DOS_LIBRARIES "${DOS_LIBRARIES}")
+  set(${out} ${objects} PARENT_SCOPE)
 endfunction()
 
-# The sources of `libraries` and of the libraries they build on, each once, a library's own before its bases'.
-function(_dos_library_sources libraries out)
+function(add_dos_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 DOS "" "" "SOURCES;KERNEL_SOURCES;LIBRARIES")
+  set(work ${CMAKE_BINARY_DIR}/dos-objects)
+  _dos_compile_all(${name} "${DOS_KERNEL_SOURCES}" .kernel.o ${work} kernel_objects)
+  _dos_compile_all(${name} "${DOS_SOURCES}" .o ${work} objects)
+  add_custom_target(${name} DEPENDS ${kernel_objects} ${objects})
+  set_target_properties(${name} PROPERTIES DOS_KERNEL_OBJECTS "${kernel_objects}" DOS_OBJECTS "${objects}"
+                                           DOS_LIBRARIES "${DOS_LIBRARIES}")
+endfunction()
+
+# The libraries `libraries` build on, each once, a library before its bases (to `out_libraries`), and their kernel
+# objects and other objects in that order (to `out_kernel` and `out_objects`).
+function(_dos_library_objects libraries out_libraries out_kernel out_objects)
   set(seen "")
-  set(sources "")
+  set(kernel "")
+  set(objects "")
   set(pending ${libraries})
   while(pending)
     list(POP_FRONT pending library)
@@ -76,13 +87,18 @@ function(_dos_library_sources libraries out)
       message(FATAL_ERROR "DOS library ${library} is not defined (add_dos_library) before its first use")
     endif()
     list(APPEND seen ${library})
-    get_target_property(own ${library} DOS_SOURCES)
+    get_target_property(own_kernel ${library} DOS_KERNEL_OBJECTS)
+    get_target_property(own ${library} DOS_OBJECTS)
     get_target_property(bases ${library} DOS_LIBRARIES)
-    list(APPEND sources ${own})
+    list(APPEND kernel ${own_kernel})
+    list(APPEND objects ${own})
     list(APPEND pending ${bases})
   endwhile()
-  list(REMOVE_DUPLICATES sources)
-  set(${out} ${sources} PARENT_SCOPE)
+  list(REMOVE_DUPLICATES kernel)
+  list(REMOVE_DUPLICATES objects)
+  set(${out_libraries} ${seen} PARENT_SCOPE)
+  set(${out_kernel} ${kernel} PARENT_SCOPE)
+  set(${out_objects} ${objects} PARENT_SCOPE)
 endfunction()
 
 # Compiles one source into `object` (a path) for program `name`.
@@ -104,32 +120,23 @@ function(add_dos_program name)
   if(NOT DOS_OUTPUT OR NOT DOS_SOURCES)
     message(FATAL_ERROR "add_dos_program(${name}): OUTPUT and SOURCES are required")
   endif()
-  _dos_library_sources("${DOS_LIBRARIES}" library_sources)
+  _dos_library_objects("${DOS_LIBRARIES}" libraries library_kernel_objects library_objects)
+  get_target_property(base_objects quorva_dos_base DOS_OBJECTS)
+  list(APPEND libraries quorva_dos_base)
+  list(APPEND library_objects ${base_objects})
+  list(REMOVE_DUPLICATES library_objects)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.dos)
-  set(objects "")
-  foreach(kind IN ITEMS KERNEL PLAIN)
-    if(kind STREQUAL KERNEL)
-      set(list ${DOS_KERNEL_SOURCES})
-      set(suffix .kernel.o)
-    else()
-      set(list ${DOS_SOURCES} ${library_sources} ${DOS_BASE_SOURCES})
-      set(absolute "")
-      foreach(source IN LISTS list)
-        get_filename_component(source ${source} ABSOLUTE)
-        list(APPEND absolute ${source})
-      endforeach()
-      list(REMOVE_DUPLICATES absolute)
-      set(list ${absolute})
-      set(suffix .o)
+  _dos_compile_all(${name} "${DOS_KERNEL_SOURCES}" .kernel.o ${work} kernel_objects)
+  set(own_sources "")
+  foreach(source IN LISTS DOS_SOURCES)
+    get_filename_component(source ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${DOS_SOURCE_ROOT} ${source})
+    if(NOT ${CMAKE_BINARY_DIR}/dos-objects/${relative}.o IN_LIST library_objects)
+      list(APPEND own_sources ${source})
     endif()
-    foreach(source IN LISTS list)
-      get_filename_component(source ${source} ABSOLUTE)
-      file(RELATIVE_PATH relative ${DOS_SOURCE_ROOT} ${source})
-      set(object ${work}/${relative}${suffix})
-      _dos_compile(${name} ${source} ${object})
-      list(APPEND objects ${object})
-    endforeach()
   endforeach()
+  _dos_compile_all(${name} "${own_sources}" .o ${work} own_objects)
+  set(objects ${kernel_objects} ${library_kernel_objects} ${own_objects} ${library_objects})
 
   set(elf ${work}/${name}.elf)
   set(image ${work}/${name}.bin)
@@ -150,5 +157,13 @@ function(add_dos_program name)
     COMMAND mzimage --report ${DOS_OUTPUT} ${symbols}
     DEPENDS ${exe}
     VERBATIM)
+  add_dependencies(${name} ${libraries})
   set_target_properties(${name} PROPERTIES DOS_EXECUTABLE ${exe} DOS_SYMBOLS ${symbols})
 endfunction()
+
+# The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
+add_dos_library(quorva_dos_base SOURCES
+  ${DOS_SOURCE_ROOT}/platform/dos/start.S
+  ${DOS_SOURCE_ROOT}/platform/dos/interrupt_call.S
+  ${DOS_SOURCE_ROOT}/platform/dos/machine.cpp
+  ${DOS_SOURCE_ROOT}/platform/dos/abi.cpp)
