@@ -8,10 +8,26 @@
 namespace tobrak {
 namespace {
 
-bool ReadAt(std::FILE* file, uint64_t offset, void* buffer, size_t size) {
-  if (std::fseek(file, long(offset), SEEK_SET) != 0) return false;
-  return std::fread(buffer, 1, size, file) == size;
-}
+// The archive file through the C library, which every build has.
+class StdioFile : public ArchiveFile {
+public:
+  explicit StdioFile(std::FILE* file) : file_(file) {}
+  long long ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    if (std::fseek(file_, long(offset), SEEK_SET) != 0) return -1;
+    size_t got = std::fread(buffer, 1, size, file_);
+    return got < size && std::ferror(file_) ? -1 : (long long)got;
+  }
+  bool WriteAt(uint64_t, const void*, size_t) override { return false; }
+  bool GetSize(uint64_t* size) override {
+    if (std::fseek(file_, 0, SEEK_END) != 0) return false;
+    long end = std::ftell(file_);
+    *size = uint64_t(end);
+    return end >= 0;
+  }
+
+private:
+  std::FILE* file_;
+};
 
 }  // namespace
 
@@ -28,38 +44,16 @@ ArchiveStatus ArchiveReader::Open(const std::string& path) {
   Close();
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return ArchiveStatus::kCannotOpen;
-  ArchiveStatus status = ReadDirectory();
-  if (status != ArchiveStatus::kOk) Close();
-  return status;
-}
-
-ArchiveStatus ArchiveReader::ReadDirectory() {
-  uint8_t raw[kHeaderSize] = {};
-  size_t got = std::fread(raw, 1, kHeaderSize, file_);
-  ArchiveHeader header = DecodeHeader(raw);
-  if (got < 4 || header.magic != kArchiveMagic) return ArchiveStatus::kNotArchive;
-  if (std::fseek(file_, 0, SEEK_END) != 0) return ArchiveStatus::kReadFailed;
-  long size = std::ftell(file_);
-  if (size < 0) return ArchiveStatus::kReadFailed;
-  if (got < kHeaderSize || !DirectoryFits(header, uint64_t(size))) return ArchiveStatus::kDamaged;
-  uint64_t tailSize = uint64_t(size) - DirectoryEnd(header);
-  uint8_t tail[kPaddingLimit];
-  if (tailSize > kPaddingLimit) return ArchiveStatus::kDamaged;
-  if (tailSize != 0 && !ReadAt(file_, DirectoryEnd(header), tail, size_t(tailSize))) return ArchiveStatus::kReadFailed;
-  if (!IsPadding(tail, tailSize)) return ArchiveStatus::kDamaged;
-  try {
-    std::vector<uint8_t> directory(size_t(header.entryCount) * kEntrySize);
-    if (!directory.empty() && !ReadAt(file_, header.directoryOffset, directory.data(), directory.size()))
-      return ArchiveStatus::kReadFailed;
-    entries_.reserve(header.entryCount);
-    for (uint32_t i = 0; i < header.entryCount; ++i) {
-      entries_.push_back(DecodeEntry(&directory[i * kEntrySize]));
-      if (!EntryFits(header, entries_.back())) return ArchiveStatus::kDamaged;
-    }
-  } catch (const std::bad_alloc&) {
-    return ArchiveStatus::kNoMemory;
+  StdioFile file(file_);
+  ArchiveLayout layout;
+  ArchiveStatus status = ReadArchive(file, &layout);
+  if (status == ArchiveStatus::kOk && layout.damaged) status = ArchiveStatus::kDamaged;
+  if (status != ArchiveStatus::kOk) {
+    Close();
+    return status;
   }
-  header_ = header;
+  header_ = layout.header;
+  entries_.swap(layout.entries);
   return ArchiveStatus::kOk;
 }
 
@@ -78,13 +72,13 @@ ArchiveStatus ArchiveReader::ReadEntry(size_t index, std::vector<uint8_t>* bytes
   } catch (const std::bad_alloc&) {
     return ArchiveStatus::kNoMemory;
   }
-  if (entry.length != 0 && !ReadAt(file_, entry.position, bytes->data(), entry.length)) {
+  StdioFile file(file_);
+  if (entry.length != 0 && !ReadExactlyAt(file, entry.position, bytes->data(), entry.length)) {
     bytes->clear();
     return ArchiveStatus::kReadFailed;
   }
   return ArchiveStatus::kOk;
 }
-
 ArchiveStatus ArchiveReader::ReadResource(size_t index, std::vector<uint8_t>* data) const {
   ArchiveStatus status = ReadEntry(index, data);
   if (status != ArchiveStatus::kOk || entries_[index].flag == kFlagStored) return status;

@@ -7,20 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "tobrak/archive_check.h"
 #include "tobrak/archive_format.h"
 
 namespace tobrak {
-
-enum class ArchiveStatus {
-  kOk,
-  kCannotOpen,   // the file cannot be opened for reading
-  kNotArchive,   // it does not begin with "RES0"
-  kDamaged,      // header, directory, an entry or a packed block does not fit the file, or bytes other
-                 // than padding follow the directory
-  kReadFailed,   // the file could not be read
-  kNoSuchEntry,  // index past the directory, or no entry of that name
-  kNoMemory,
-};
 
 class ArchiveReader {
 public:
@@ -48,8 +38,6 @@ public:
   ArchiveStatus ReadResource(size_t index, std::vector<uint8_t>* data) const;
 
 private:
-  ArchiveStatus ReadDirectory();
-
   std::FILE* file_ = nullptr;
   ArchiveHeader header_;
   std::vector<DirectoryEntry> entries_;

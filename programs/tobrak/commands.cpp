@@ -17,11 +17,11 @@ namespace {
 // Writes the packed stream into the new entry's block as it comes.
 class EntryOutput : public PackOutput {
 public:
-  explicit EntryOutput(ResourceArchive& archive) : archive_(archive) {}
-  bool Write(const uint8_t* bytes, size_t size) override { return archive_.AppendBlock(bytes, size); }
+  explicit EntryOutput(ArchiveWriter& writer) : writer_(writer) {}
+  bool Write(const uint8_t* bytes, size_t size) override { return writer_.Append(bytes, size); }
 
 private:
-  ResourceArchive& archive_;
+  ArchiveWriter& writer_;
 };
 
 // Opens the archive and the file to add. A data file that cannot be opened leaves the archive as it was.
@@ -47,16 +47,15 @@ void ListArchive(const std::string& archivePath) {
   ResourceArchive archive;
   archive.OpenArchive(archivePath, UpperCase(archivePath), ArchiveUse::kList);
   archive.ListArchive(stdout);
-  archive.Close();
 }
 
 void AddStoredFile(const std::string& archivePath, const std::string& name, const std::string& path) {
   ResourceArchive archive;
   DataFile data;
   OpenFiles(archive, data, archivePath, path);
-  archive.BeginEntry(data.Size());
+  ArchiveWriter& writer = archive.BeginEntry(data.Size());
   bool readFailed = false;
-  if (!archive.AppendBlockFrom(data.Descriptor(), 0, data.Size(), &readFailed))
+  if (!writer.AppendFrom(data, data.Size(), &readFailed))
     throw FatalError(readFailed ? "Cannot read data file!" : "Cannot write resource file!");
   archive.EndEntry(kFlagStored, name);
   archive.WriteDirectory();
@@ -68,15 +67,15 @@ void AddPackedFile(const std::string& archivePath, const std::string& name, cons
   DataFile data;
   OpenFiles(archive, data, archivePath, path);
   if (PackedBlockBound(data.Size()) > UINT32_MAX) throw FatalError("Resource file too large!");
-  archive.BeginEntry(kPackedHeaderSize);
+  ArchiveWriter& writer = archive.BeginEntry(kPackedHeaderSize);
   uint8_t header[kPackedHeaderSize] = {};
-  if (!archive.AppendBlock(header, sizeof header)) throw FatalError("Cannot write resource file!");
-  EntryOutput output(archive);
+  if (!writer.Append(header, sizeof header)) throw FatalError("Cannot write resource file!");
+  EntryOutput output(writer);
   PackResult packed = PackStream(data.Size(), data, output, DefaultPackOptions());
   if (packed.status == PackStatus::kReadFailed) throw FatalError("Cannot read data file!");
   if (packed.status == PackStatus::kWriteFailed) throw FatalError("Cannot write resource file!");
   EncodePackedHeader(uint32_t(packed.packedLength), data.Size(), header);
-  if (!archive.RewriteBlock(0, header, sizeof header)) throw FatalError("Cannot write resource file!");
+  if (!writer.Rewrite(0, header, sizeof header)) throw FatalError("Cannot write resource file!");
   archive.EndEntry(kFlagPacked, name);
   archive.WriteDirectory();
 }

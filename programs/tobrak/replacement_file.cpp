@@ -80,6 +80,10 @@ void ReplacementFile::StartWriteback() {
 #endif
 }
 
+long long ReplacementFile::ReadAt(uint64_t offset, void* buffer, size_t size) {
+  return ReadUpTo(fd_, offset, buffer, size);
+}
+
 bool ReplacementFile::WriteAt(uint64_t offset, const void* bytes, size_t size) {
   if (!WriteExactly(fd_, offset, bytes, size)) return false;
   if (offset + size > size_) size_ = offset + size;

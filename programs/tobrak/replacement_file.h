@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "tobrak/archive_file.h"
+
 namespace tobrak {
 
-class ReplacementFile {
+class ReplacementFile : public ArchiveFile {
 public:
   ReplacementFile() = default;
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
-  ~ReplacementFile();  // removes the unfinished file unless it was committed
+  ~ReplacementFile() override;  // removes the unfinished file unless it was committed
 
   // Creates an empty temporary file in the directory of target (of its final link target, if it is a
   // symbolic link to an existing file).
@@ -23,7 +25,12 @@ public:
   uint64_t Size() const { return size_; }
 
   bool Append(const void* bytes, size_t size);
-  bool WriteAt(uint64_t offset, const void* bytes, size_t size);
+  long long ReadAt(uint64_t offset, void* buffer, size_t size) override;
+  bool WriteAt(uint64_t offset, const void* bytes, size_t size) override;
+  bool GetSize(uint64_t* size) override {
+    *size = size_;
+    return true;
+  }
   // Appends size bytes read from fd at offset.
   bool AppendFrom(int fd, uint64_t offset, uint64_t size, bool* readFailed);
 
