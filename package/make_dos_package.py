@@ -1,8 +1,8 @@
-"""Makes the DOS package: README.TXT and APPINFO/QUORVA.LSM as DOS text (code page 437, CR LF, lines under 80
-columns), and QUORVA.ZIP holding them with QUORVA.EXE and the manual QUORVA.NG. The archive's dates are the LSM's
-entered date, so the same inputs give the same bytes.
+"""Makes the DOS package: README.TXT, LICENSE.TXT and APPINFO/QUORVA.LSM as DOS text (code page 437, CR LF, lines
+under 80 columns), and QUORVA.ZIP holding them with QUORVA.EXE and the manual QUORVA.NG. The archive's dates are the
+LSM's entered date, so the same inputs give the same bytes.
 
-Usage: make_dos_package.py QUORVA.EXE QUORVA.NG README.TXT QUORVA.LSM OUTDIR"""
+Usage: make_dos_package.py QUORVA.EXE QUORVA.NG README.TXT QUORVA.LSM LICENSE OUTDIR"""
 import os
 import re
 import sys
@@ -35,8 +35,8 @@ def write(path, data):
 
 
 def main():
-    exe, guide, readme, lsm, out = sys.argv[1:6]
-    texts = {"README.TXT": dos_text(readme), "APPINFO/QUORVA.LSM": dos_text(lsm)}
+    exe, guide, readme, lsm, licence, out = sys.argv[1:7]
+    texts = {"README.TXT": dos_text(readme), "LICENSE.TXT": dos_text(licence), "APPINFO/QUORVA.LSM": dos_text(lsm)}
     for name, data in texts.items():
         write(os.path.join(out, name), data)
     with open(exe, "rb") as f:
@@ -47,7 +47,7 @@ def main():
     date = entered_date(texts["APPINFO/QUORVA.LSM"])
     package = os.path.join(out, "QUORVA.ZIP")
     with zipfile.ZipFile(package + ".new", "w") as archive:
-        for name in ("QUORVA.EXE", "QUORVA.NG", "README.TXT", "APPINFO/QUORVA.LSM"):
+        for name in ("QUORVA.EXE", "QUORVA.NG", "README.TXT", "LICENSE.TXT", "APPINFO/QUORVA.LSM"):
             info = zipfile.ZipInfo(name, date_time=date)
             info.create_system = 0  # MS-DOS, so that DOS unpackers take the attributes as theirs
             info.external_attr = 0x20  # archive bit

@@ -2,7 +2,7 @@
 DOS text in the layout archives use), and in DOSBox, unpacked into C:\\QUORVA, the steps README.TXT gives: install,
 pop up, choose the manual with Options > Database, save the options, remove with /U.
 
-Usage: package_test.py QUORVA.ZIP QUORVA.EXE QUORVA.NG  (QUORVA_DOS_PROGRAMS names the folder with SNAP.EXE)"""
+Usage: package_test.py QUORVA.ZIP QUORVA.EXE QUORVA.NG LICENSE  (QUORVA_DOS_PROGRAMS names the folder with SNAP.EXE)"""
 import io
 import os
 import re
@@ -14,8 +14,8 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kernel"))
 import resident  # noqa: E402
 
-PACKAGE, EXE, GUIDE = sys.argv[1:4]
-del sys.argv[1:4]
+PACKAGE, EXE, GUIDE, LICENCE = sys.argv[1:5]
+del sys.argv[1:5]
 
 LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Keywords", "Author", "Maintained-by",
               "Primary-site", "Original-site", "Platforms", "Copying-policy"]
@@ -47,22 +47,31 @@ class ContentsTest(unittest.TestCase):
 
     def test_files(self):
         self.assertIsNone(self.archive.testzip())
-        self.assertEqual(self.archive.namelist(), ["QUORVA.EXE", "QUORVA.NG", "README.TXT", "APPINFO/QUORVA.LSM"])
+        self.assertEqual(self.archive.namelist(),
+                         ["QUORVA.EXE", "QUORVA.NG", "README.TXT", "LICENSE.TXT", "APPINFO/QUORVA.LSM"])
         self.assertEqual(self.archive.read("QUORVA.EXE"), read(EXE))
         self.assertEqual(self.archive.read("QUORVA.NG"), read(GUIDE))
+
+    def test_licence(self):
+        lines = dos_lines(self, "LICENSE.TXT", self.archive.read("LICENSE.TXT"))
+        self.assertEqual(lines, read(LICENCE).decode("ascii").splitlines())
+        self.assertEqual(lines[0], "MIT License")
 
     def test_readme(self):
         lines = dos_lines(self, "README.TXT", self.archive.read("README.TXT"))
         self.assertTrue(lines[0].startswith("Quorva v3.01"))
         self.assertIn("═", lines[1], "drawn in code page 437")
         headings = [line for line in lines if line and not line.startswith(" ")]
-        for heading in ("WHAT IT IS", "INSTALL", "REMOVE", "OPTIONS", "HOTKEYS"):
+        for heading in ("WHAT IT IS", "INSTALL", "REMOVE", "OPTIONS", "HOTKEYS", "LICENCE"):
             self.assertTrue(any(h.startswith(heading) for h in headings), heading)
         text = "\n".join(lines)
         for option in ("/?", "/H", "/1", "/2", "/3", "/Mxx", "/D", "/U"):
             self.assertRegex(text, r"\n  (/\? or )?%s" % re.escape(option))
         self.assertIn("Left Shift+F1", text)
         self.assertIn("keypad 5", text)
+        licence = text[text.index("\nLICENCE\n"):]
+        self.assertIn("MIT licence", licence)
+        self.assertIn("LICENSE.TXT", licence)
 
     def test_lsm(self):
         lines = dos_lines(self, "APPINFO/QUORVA.LSM", self.archive.read("APPINFO/QUORVA.LSM"))
@@ -80,6 +89,7 @@ class ContentsTest(unittest.TestCase):
         values = dict(fields)
         self.assertEqual((values["Title"], values["Version"]), ("Quorva", "3.01"))
         self.assertRegex(values["Entered-date"], r"^\d{4}-\d\d-\d\d$")
+        self.assertEqual(values["Copying-policy"], "MIT")
 
 
 class UnpackedInDosboxTest(unittest.TestCase):
