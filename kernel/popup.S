@@ -36,12 +36,13 @@ Activate:
         jz 1f
         testw $F_AllowGraphics, K(Flags)
         jnz 1f
-        call Buzz
+Refuse: call Buzz                       /* nothing has been swapped in */
         jmp RestoreInterruptedContext
 1:      testw $F_NothingSwapped, K(Flags)
         jnz 2f
         movb $1, %bl
         call ExchangeImages
+        jc Refuse                       /* no swap file to open: the machine runs on without the popup */
 2:      movb $0x2F, %ah
         int $0x21
         movw %bx, K(InterruptedDta)

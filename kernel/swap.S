@@ -10,8 +10,10 @@
 
 /* ExchangeImages. In: BL = the slot that receives the memory's contents, 1 to swap the program in, 0 to swap it
    out; the other slot is then read into memory. On KernelStack, interrupts enabled. Slot 0 holds the program's
-   image, slot 1 what the memory held meanwhile. Disk transfers show their message on the top row. Return only on
-   success; every failure ends in SwapFailure. Preserve all registers but flags. */
+   image, slot 1 what the memory held meanwhile. Disk transfers show their message on the top row. Out: carry clear
+   on success; carry set when swapping in finds no swap file to open, before a byte has moved (the top row is back,
+   memory untouched). Every other failure, and any once the exchange has begun, ends in SwapFailure. Preserve all
+   registers but flags. */
         .globl ExchangeImages
 ExchangeImages:
         pushal
@@ -28,6 +30,12 @@ ExchangeImages:
         movw $SwapInMessageLength, %cx
 1:      call ShowSwapMessage
         call OpenSwapFile
+        jnc 2f
+        testb %bl, %bl                  /* swapping out: the other programs' memory is on the medium only */
+        jz SwapFailure
+        call RestoreTopRow
+        stc
+        jmp 3f
 2:      movb $ToMedium, %dl
         call MoveImage
         xorb $1, %bl
@@ -73,7 +81,8 @@ MoveImage:
         popw %bx
         ret
 
-/* OpenSwapFile / CloseSwapFile. Normal attributes while the file is open, hidden and system between popups. */
+/* OpenSwapFile / CloseSwapFile. Normal attributes while the file is open, hidden and system between popups.
+   OpenSwapFile returns carry set when the file cannot be opened (deleted by the user, say). */
 OpenSwapFile:
         pushw %ds
         movw K(OwnPsp), %ds
@@ -81,12 +90,12 @@ OpenSwapFile:
         xorw %cx, %cx
         movw $PSP_SwapFileName, %dx
         int $0x21
-        jc SwapFailure
+        jc 1f
         movw $0x3D02, %ax
         int $0x21
-        jc SwapFailure
+        jc 1f
         movw %ax, K(SwapHandle)
-        popw %ds
+1:      popw %ds
         ret
 
         .globl CloseSwapFile

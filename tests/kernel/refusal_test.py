@@ -1,7 +1,8 @@
 """When the hotkey must not open the viewer: DOS kept busy (one buzz, no popup; but an idle call during a key wait
 does open it), a graphics mode (buzz, screen
 untouched), a 40-column mode (the tone, screen untouched); the Uninstall dialog, refused while a later program holds
-INT 09h; and the swap file deleted between popups, which halts with the swap error on the top row."""
+INT 09h; the swap file deleted between popups, which refuses the popup with a buzz, and a swap failure once an
+exchange has begun, which halts with the swap error on the top row."""
 import os
 import time
 import unittest
@@ -143,20 +144,55 @@ class SwapFailureTest(unittest.TestCase):
             self.assertEqual(report["swapattributes"] & 0x07, 0x06, "hidden and system again, no longer read-only")
             machine.wait_exit()
 
-    def test_deleted_swap_file_halts(self):
+    def test_deleted_swap_file_refuses_the_popup(self):
+        # DEL *.* on a folder drive, which shows hidden files, takes the swap file with it. Nothing has moved when
+        # its open fails: the popup is refused with the buzz, the screen and the program's memory stay as they
+        # were, and /U still removes the resident part and gives its memory back.
         with resident.Machine(xms=False, ems=False) as machine:
             machine.prepare()
-            machine.start(["SNAP.EXE", "QUORVA.EXE", "PATTERN.EXE"])
-            machine.wait_for("PATREADY.TXT")
-            os.remove(os.path.join(machine.folder, "$QUORVA$.SWP"))
+            machine.start(["SNAP.EXE", "MEMINFO.EXE M0.TXT", "QUORVA.EXE", "MEMINFO.EXE M1.TXT",
+                           "DEL $QUORVA$.SWP", "VIDMODE.EXE 3", "PATTERN.EXE", "QUORVA.EXE /U > U.TXT",
+                           "MEMINFO.EXE M2.TXT"])
+            machine.wait_for("VIDREADY.TXT")
+            self.assertFalse(os.path.exists(os.path.join(machine.folder, "$QUORVA$.SWP")))
             machine.keys("shift+F1")
-            screen = machine.wait_until(lambda s: s.text(0).strip(), "the top row message")
+            time.sleep(1.5)
+            machine.keys("x")
+            self.assertEqual(machine.wait_for("VIDMODE.TXT"), b"screen ok speaker off\r\n", "a buzz, no popup")
+            machine.wait_for("PATREADY.TXT")
+            before = machine.snapshot()
+            machine.keys("shift+F1")
+            time.sleep(1.5)
+            self.assertEqual(resident.cells(machine.snapshot()), resident.cells(before), "no popup, no status row")
+            machine.keys("c")
+            machine.wait_for_line("PATTERN.TXT", "check 1 ok")
+            machine.keys("q")
+            installed, held, removed = (machine.report(n) for n in ("M0.TXT", "M1.TXT", "M2.TXT"))
+            self.assertEqual(held["copies"], 1)
+            self.assertEqual(removed["copies"], 0, machine.read_file("U.TXT"))
+            self.assertEqual((removed["largest"], removed["upperlargest"], removed["swapfile"]),
+                             (installed["largest"], installed["upperlargest"], -1))
+            machine.wait_exit()
+
+    def test_swap_failure_once_the_exchange_has_begun_halts(self):
+        # The swap file cut short and the floppy filled up behind the program's back: it still opens, but the
+        # image does not fit any more, so the exchange fails after bytes have moved, and the machine halts.
+        filler = 2847 * 512 - 16 * 1024  # the whole floppy but 16 KB, once the swap file is cut to a few bytes
+        with resident.Machine(xms=False, ems=False) as machine:
+            machine.prepare()
+            machine.write_file("FLOPPY.IMA", resident.floppy_image())
+            machine.write_file("FILLER.BIN", bytes(filler))
+            machine.start(["imgmount a \"%s\" -t floppy" % os.path.join(machine.folder, "FLOPPY.IMA"),
+                           "SNAP.EXE", "QUORVA.EXE /DA:\\", "SETATTR.EXE 0 A:\\$QUORVA$.SWP",
+                           "ECHO cut > A:\\$QUORVA$.SWP", "COPY FILLER.BIN A:\\", "PATTERN.EXE"])
+            machine.wait_for("PATREADY.TXT")
+            machine.keys("shift+F1")
+            screen = machine.wait_until(lambda s: "error" in s.text(0), "the top row message")
             self.assertEqual(screen.text(0), "    Unrecoverble swap error, halting system.")
             self.assertEqual(screen.attribute(0, 0), 0x70)
             self.assertEqual(screen.attribute(79, 0), 0x70)
             time.sleep(1)
             self.assertEqual(resident.cells(machine.snapshot())[0], resident.cells(screen)[0], "halted there")
-
 
 if __name__ == "__main__":
     resident.dosbox.main()
