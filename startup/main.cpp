@@ -10,8 +10,9 @@
 #include "video/video.h"
 #include "screen/window.h"
 #include "startup/command_line.h"
-#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
+#include "viewer/user_screen.h"
+#include "viewer/config_file.h"
 
 namespace {
 const char Banner[] = "Quorva v3.01  Memory-resident guide viewer, by the Quorva team";

@@ -1,4 +1,5 @@
 // The configuration file QUORVA.CFG next to the program file: its path, reading it at start-up, "Save options".
+#include "viewer/config_file.h"
 #include "runtime/files.h"
 #include "runtime/program.h"
 #include "screen/dialog_box.h"

@@ -8,6 +8,8 @@
 #include "screen/strings.h"
 #include "screen/window.h"
 #include "viewer/literal_text.h"
+#include "viewer/navigation.h"
+#include "viewer/open_viewer_guide.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
 
@@ -192,5 +194,5 @@ void ChooseDatabase() {
     CompleteGuideDirectory();
     CloseGuide();
     OpenViewerGuide();
-    RedrawViewer();
+    ViewerState.redrawWindow = true;
 }

@@ -5,6 +5,3 @@
 void ShowAbout();
 // Tells that the hotkey cannot be changed, until Enter or Esc.
 void ShowHotkeyNotice();
-// Asks whether to remove the program from memory; on Yes, when the kernel approves, ends the popup and removes it
-// (does not return then); otherwise shows why not.
-void ConfirmUninstall();

@@ -1,17 +1,13 @@
-// Drawing the viewer window and the lines of the shown entry, display codes included.
-#include "viewer/viewer_state.h"
+// Drawing the lines of the shown entry in the text rows, display codes included.
+#include "viewer/entry_display.h"
 #include "viewer/settings.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_window.h"
 #include "guide/entries.h"
 #include "guide/line_codes.h"
 #include "video/video.h"
-#include "screen/window.h"
 
 namespace {
-
-enum : uint8_t { TextColumns = 78, FirstTextRow = 4 };
-
-// Screen row of a window row (row 1 is the top frame line).
-uint8_t ScreenRow(uint8_t windowRow) { return uint8_t(ViewerWindow.top + windowRow - 1); }
 
 // Window row of an entry line, or 0 when the line is not in the text area.
 uint8_t WindowRowOf(int32_t line) {
@@ -20,10 +16,10 @@ uint8_t WindowRowOf(int32_t line) {
     return uint8_t(offset + FirstTextRow);
 }
 
-void SetLineAttr(uint8_t attribute) {
+void HighlightLine() {
     uint8_t row = WindowRowOf(ViewerState.selectedLine);
     if (row == 0) return;
-    PutAttr(VideoState.Screen, VideoState.Columns, 2, ScreenRow(row), attribute, TextColumns);
+    PutAttr(VideoState.Screen, VideoState.Columns, 2, ScreenRow(row), ViewerColours.selectedAttr, TextColumns);
 }
 
 // The line as character-attribute cells of the 78 text columns.
@@ -93,8 +89,6 @@ private:
 
 }  // namespace
 
-uint8_t PageSpan() { return uint8_t(ViewerWindow.bottom - ViewerWindow.top - 4); }
-
 void DrawLine(TextRef line, int32_t lineNumber) {
     uint8_t row = WindowRowOf(lineNumber);
     if (row == 0) return;
@@ -102,30 +96,6 @@ void DrawLine(TextRef line, int32_t lineNumber) {
     LineCells(line).Build(cells);
     CopyToScreen(cells, CellAddress(VideoState.Screen, VideoState.Columns, 2, ScreenRow(row)), TextColumns);
     if (lineNumber == ViewerState.selectedLine) HighlightLine();
-}
-
-void HighlightLine() { SetLineAttr(ViewerColours.selectedAttr); }
-
-void UnhighlightLine() { SetLineAttr(ViewerColours.normalAttr); }
-
-// In screen coordinates of the viewer window: the first entry of a popup is shown before the frame is drawn.
-void ClearBarRow() {
-    TextOf<TextColumns> blanks;
-    blanks.length = TextColumns;
-    for (char& c : blanks.chars) c = ' ';
-    PutString(VideoState.Screen, VideoState.Columns, 2, ScreenRow(2), ViewerColours.normalAttr, blanks);
-}
-
-void DrawWindowFrame() {
-    const ViewerWindowRecord& w = ViewerWindow;
-    ScreenWindow.SetBounds(1, w.top, 80, w.bottom);
-    ScreenWindow.DrawBox(1, w.top, 80, w.bottom, ViewerColours.normalAttr, 3, true);
-    TextOf<80> separator;
-    separator.length = 80;
-    separator.chars[0] = char(0xC7);
-    for (uint8_t i = 1; i < 79; ++i) separator.chars[i] = char(0xC4);
-    separator.chars[79] = char(0xB6);
-    ScreenWindow.WriteStr(1, 3, ViewerColours.normalAttr, separator);
 }
 
 void DrawEntry() {
@@ -141,11 +111,4 @@ void DrawEntry() {
         }
         DrawLine(text, line);
     }
-    if (!v.shortShown && LongEntry.seeAlsoCount != 0) DrawSeeAlsoBar();
-}
-
-void RedrawViewer() {
-    DrawWindowFrame();
-    DrawMenuBar();
-    DrawEntry();
 }

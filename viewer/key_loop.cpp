@@ -1,14 +1,21 @@
 // One popup of the viewer and the dispatch of every key to the operation it stands for.
-#include "viewer/viewer_state.h"
-#include "viewer/settings.h"
-#include "viewer/search.h"
-#include "viewer/database_list.h"
-#include "viewer/dialogs.h"
+#include "viewer/key_loop.h"
 #include "guide/guide_file.h"
 #include "runtime/console.h"
 #include "video/video.h"
-
-ViewerStateRecord ViewerState;
+#include "viewer/dialogs.h"
+#include "viewer/menu_bar.h"
+#include "viewer/navigation.h"
+#include "viewer/open_viewer_guide.h"
+#include "viewer/option_toggles.h"
+#include "viewer/options_menu.h"
+#include "viewer/pull_down.h"
+#include "viewer/search.h"
+#include "viewer/see_also_bar.h"
+#include "viewer/settings.h"
+#include "viewer/viewer_drawing.h"
+#include "viewer/viewer_state.h"
+#include "viewer/window_move.h"
 
 namespace {
 
@@ -76,19 +83,11 @@ void DispatchExtendedKey() {
     }
 }
 
+// An item may open a box of its own: the pull-down leaves the screen before the item runs.
 void ChooseOption() {
     ViewerStateRecord& v = ViewerState;
     ClosePullDown();
-    switch (v.currentItem) {
-    case 1: ChooseDatabase(); break;
-    case 2: ToggleColour(); break;
-    case 3: ToggleFullScreen(); break;
-    case 4: ToggleAutoLookup(); break;
-    case 5: ShowHotkeyNotice(); break;
-    case 6: ConfirmUninstall(); break;
-    case 7: SaveSettings(); break;
-    default: break;
-    }
+    if (v.currentItem >= 1 && v.currentItem <= OptionsItemCount) OptionsItem(v.currentItem).action();
     v.currentMenu = ExpandMenu;
     v.currentItem = 1;
     v.redrawBar = true;
@@ -122,8 +121,7 @@ void DispatchPlainKey() {
 void DispatchKey() {
     if (ViewerState.extendedKey) DispatchExtendedKey();
     else DispatchPlainKey();
-    if (ViewerState.redrawBar) DrawMenuBar();
-    if (ViewerState.redrawPullDown) DrawPullDown();
+    DrawViewer();
 }
 
 void RunViewer() {
@@ -131,7 +129,8 @@ void RunViewer() {
     ApplyWindowSize(ViewerSettings.fullScreen);
     OpenViewerGuide();
     FindLookupWord(false);
-    RedrawViewer();
+    v.redrawWindow = true;
+    DrawViewer();
     while (!v.endPopup) {
         v.extendedKey = false;
         char c = ReadKey();

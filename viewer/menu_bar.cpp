@@ -1,80 +1,17 @@
-// The menu bar: its table of viewer and guide menus, filled when a guide is opened, drawn and moved along.
-#include "viewer/viewer_state.h"
-#include "viewer/settings.h"
-#include "guide/guide_file.h"
-#include "guide/guide_menu.h"
-#include "screen/strings.h"
+// The menu bar over a short entry: drawn from the menu table, moved along, and its guide menu items chosen.
+#include "viewer/menu_bar.h"
 #include "screen/window.h"
-
-MenuTableRecord MenuTable;
+#include "viewer/menu_table.h"
+#include "viewer/navigation.h"
+#include "viewer/pull_down.h"
+#include "viewer/settings.h"
+#include "viewer/viewer_window.h"
 
 namespace {
 
-enum : uint8_t { BarRow = 2, FirstTitleColumn = 3, LastBarColumn = 79 };
-
-const char* const OptionsItems[] = {"Database", "Color",     "Full screen  F9", "Auto lookup",
-                                    "Hot key",  "Uninstall", "Save options"};
-
-template <uint8_t Capacity>
-void SetText(TextOf<Capacity>& text, const char* asciiz) {
-    unsigned n = 0;
-    while (asciiz[n] != 0) ++n;
-    AssignText(text, asciiz, n);
-}
-
-// Reads guide menu `index` into bar menu index + 3.
-void TakeGuideMenu(uint8_t index) {
-    static GuideMenuRecord menu;
-    uint8_t m = uint8_t(index + OptionsMenu);
-    ReadMenu(GuideMenuPosition(index), menu);
-    AssignText(MenuTable.Title(m), TextRef(menu.title));
-    for (uint8_t j = 1; j <= menu.itemCount && j <= MaxMenuItems; ++j) {
-        AssignText(MenuTable.Item(m, j), MenuItemText(menu, j));
-        MenuTable.Target(m, j) = MenuItemTarget(menu, j);
-    }
-    ReleaseMenu(menu);
-}
+enum : uint8_t { FirstTitleColumn = 3, LastBarColumn = 79 };
 
 }  // namespace
-
-void ResetMenuBar() {
-    ViewerStateRecord& v = ViewerState;
-    SetText(MenuTable.Title(ExpandMenu), "Expand");
-    SetText(MenuTable.Title(SearchMenu), "Search...");
-    SetText(MenuTable.Title(OptionsMenu), "Options");
-    for (uint8_t m = OptionsMenu; m <= MaxBarMenus; ++m) {
-        for (uint8_t j = 1; j <= MaxMenuItems; ++j) {
-            MenuTable.Item(m, j).length = 0;
-            MenuTable.Target(m, j) = -1;
-        }
-    }
-    for (uint8_t j = 0; j < 7; ++j) SetText(MenuTable.Item(OptionsMenu, j + 1), OptionsItems[j]);
-    v.barMenuCount = OptionsMenu;
-    v.currentMenu = ExpandMenu;
-    v.currentItem = 1;
-}
-
-void OpenViewerGuide() {
-    ViewerStateRecord& v = ViewerState;
-    ResetMenuBar();
-    v.noDatabase = false;
-    v.redrawBar = true;
-    TextOf<92> path;
-    const ViewerSettingsRecord& s = ViewerSettings;
-    AssignText(path, s.guideDirectory.chars, s.guideDirectory.length);
-    for (uint8_t i = 0; i < s.guideFileName.length; ++i) path.chars[path.length++] = s.guideFileName.chars[i];
-    if (!OpenGuide(path)) {
-        // Without a guide the bar row is the menu bar, whatever entry the last popup ended in.
-        v.noDatabase = true;
-        v.shortShown = true;
-        return;
-    }
-    uint8_t menus = GuideFile.menuCount;
-    v.barMenuCount = uint8_t(OptionsMenu + menus);
-    for (uint8_t i = 1; i <= menus; ++i) TakeGuideMenu(i);
-    // Nothing of the last popup's entry may stay on show when the first entry cannot be read.
-    if (!ShowEntry(menus == 0 ? GuideHeaderSize() : MenuTable.Target(FirstGuideMenu, 1), false)) ShowEmptyList();
-}
 
 // Titles that would pass column 79 are cut there, so the frame stays whole.
 void DrawMenuBar() {
@@ -102,7 +39,7 @@ void DrawMenuBar() {
 void NextMenu() {
     ViewerStateRecord& v = ViewerState;
     v.currentMenu = v.currentMenu >= v.barMenuCount ? uint8_t(ExpandMenu) : uint8_t(v.currentMenu + 1);
-    ClosePullDown();
+    v.closePullDown = true;
     v.currentItem = 1;
     v.redrawBar = true;
 }
@@ -110,18 +47,18 @@ void NextMenu() {
 void PreviousMenu() {
     ViewerStateRecord& v = ViewerState;
     v.currentMenu = v.currentMenu <= ExpandMenu ? v.barMenuCount : uint8_t(v.currentMenu - 1);
-    ClosePullDown();
+    v.closePullDown = true;
     v.currentItem = 1;
     v.redrawBar = true;
 }
 
 void ChooseGuideItem() {
     ViewerStateRecord& v = ViewerState;
-    ClosePullDown();
+    v.closePullDown = true;
     ShowEntry(MenuTable.Target(v.currentMenu, v.currentItem), true);
     v.currentMenu = ExpandMenu;
     v.currentItem = 1;
     // The focus moved back to Expand; a long entry's bar row holds its see-also bar instead.
     if (v.shortShown) v.redrawBar = true;
-    DrawEntry();
+    v.redrawEntry = true;
 }

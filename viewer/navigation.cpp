@@ -1,6 +1,8 @@
 // Moving within the shown entry, following lines and references, and going back one level.
-#include "viewer/viewer_state.h"
+#include "viewer/navigation.h"
 #include "guide/entries.h"
+#include "viewer/menu_table.h"
+#include "viewer/viewer_window.h"
 
 namespace {
 
@@ -44,12 +46,8 @@ bool ShowEntry(int32_t position, bool release) {
     ViewerStateRecord& v = ViewerState;
     if (EntryKindAt(position) == -1) return false;
     if (release) {
-        if (v.shortShown) {
-            UnhighlightLine();
-            ReleaseShortEntry(ShortEntry);
-        } else {
-            ReleaseLongEntry(LongEntry);
-        }
+        if (v.shortShown) ReleaseShortEntry(ShortEntry);
+        else ReleaseLongEntry(LongEntry);
     }
     uint16_t parentMenu, parentItem;
     if (EntryKindAt(position) == 0) {
@@ -70,7 +68,7 @@ bool ShowEntry(int32_t position, bool release) {
         v.selectedLine = 0;
         v.topLine = 1;
         ReadLongEntry(position, LongEntry);
-        ClearBarRow();
+        v.clearBarRow = true;
         parentMenu = LongEntry.parentMenu;
         parentItem = LongEntry.parentItem;
     }
@@ -103,7 +101,7 @@ void ReleaseCurrentEntry() {
 
 // F10, as the About box offers it: leave the viewer from any level at once.
 void ExitGuide() {
-    ClosePullDown();
+    ViewerState.closePullDown = true;
     ReleaseCurrentEntry();
     ViewerState.endPopup = true;
 }
@@ -111,12 +109,12 @@ void ExitGuide() {
 void GoBack() {
     ViewerStateRecord& v = ViewerState;
     if (v.noDatabase) {
-        ClosePullDown();
+        v.closePullDown = true;
         v.endPopup = true;
         return;
     }
     if (v.currentMenu >= OptionsMenu) {
-        ClosePullDown();
+        v.closePullDown = true;
         v.currentMenu = ExpandMenu;
         v.currentItem = 1;
         v.redrawBar = true;
@@ -133,9 +131,9 @@ void GoBack() {
         if (LongEntry.parentPosition == -1) LeaveParentlessLong();
         else ShowParent(LongEntry.parentPosition, LongEntry.parentLine);
         if (v.endPopup) return;
-        ClearBarRow();
+        v.clearBarRow = true;
     }
-    DrawEntry();
+    v.redrawEntry = true;
 }
 
 // Line and page movement. In a short entry the highlight moves and the text follows; in a long entry only the text
@@ -145,12 +143,9 @@ namespace {
 void MoveTo(int32_t selected, int32_t top) {
     ViewerStateRecord& v = ViewerState;
     if (v.noDatabase) return;
-    if (v.shortShown) {
-        UnhighlightLine();
-        v.selectedLine = selected;
-    }
+    if (v.shortShown) v.selectedLine = selected;
     v.topLine = top;
-    DrawEntry();
+    v.redrawEntry = true;
 }
 
 }  // namespace
@@ -195,19 +190,19 @@ void FollowSelection() {
     if (v.noDatabase) return;
     if (v.shortShown) ShowEntry(ShortLineTarget(ShortEntry, uint16_t(v.selectedLine)), true);
     else ShowEntry(SeeAlsoTarget(LongEntry, v.currentSeeAlso), true);
-    DrawEntry();
+    v.redrawEntry = true;
 }
 
 void ShowPreviousLong() {
     if (ViewerState.noDatabase || ViewerState.shortShown) return;
     int32_t previous = PreviousEntry(LongEntry);
     if (previous != -1) ShowEntry(previous, true);
-    DrawEntry();
+    ViewerState.redrawEntry = true;
 }
 
 void ShowNextLong() {
     if (ViewerState.noDatabase || ViewerState.shortShown) return;
     int32_t next = NextEntry(LongEntry);
     if (next != -1) ShowEntry(next, true);
-    DrawEntry();
+    ViewerState.redrawEntry = true;
 }

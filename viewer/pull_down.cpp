@@ -1,13 +1,15 @@
 // The pull-down box of the Options menu and of the guide's menus, with its check marks and item focus.
-#include "viewer/viewer_state.h"
-#include "viewer/settings.h"
+#include "viewer/pull_down.h"
 #include "screen/popup_box.h"
 #include "screen/strings.h"
 #include "screen/window.h"
+#include "viewer/menu_table.h"
+#include "viewer/options_menu.h"
+#include "viewer/settings.h"
 
 namespace {
 
-enum : uint8_t { CheckMark = 0xFB, ColourItem = 2, AutoLookupItem = 4 };
+enum : uint8_t { CheckMark = 0xFB };
 
 PopupBox pullDown;
 
@@ -18,12 +20,28 @@ uint8_t TitleColumn() {
     return uint8_t(x > 255 ? 255 : x);
 }
 
+// Item `item` of the current menu (an empty text past its last item).
+Text ItemText(uint8_t item) {
+    uint8_t m = ViewerState.currentMenu;
+    Text text;
+    text.length = 0;
+    if (m >= FirstGuideMenu) {
+        AssignText(text, MenuTable.Item(m, item).chars, MenuTable.Item(m, item).length);
+    } else if (item <= OptionsItemCount) {
+        const char* label = OptionsItem(item).label;
+        unsigned n = 0;
+        while (label[n] != 0) ++n;
+        AssignText(text, label, n);
+    }
+    return text;
+}
+
 bool CarriesMark(uint8_t item) {
     const ViewerStateRecord& v = ViewerState;
     if (v.currentMenu == v.markMenu && item == v.markItem) return true;
-    if (v.currentMenu != OptionsMenu) return false;
-    return (item == ColourItem && ViewerSettings.colour != 0) ||
-           (item == AutoLookupItem && ViewerSettings.autoLookup != 0);
+    if (v.currentMenu != OptionsMenu || item > OptionsItemCount) return false;
+    bool (*checked)() = OptionsItem(item).checked;
+    return checked != nullptr && checked();
 }
 
 void OpenPullDown(uint8_t width, uint8_t count) {
@@ -58,13 +76,12 @@ void ClosePullDown() {
 }
 
 void MeasurePullDown(uint8_t& width, uint8_t& count) {
-    uint8_t m = ViewerState.currentMenu;
     width = 0;
     count = 0;
-    if (m < OptionsMenu) return;
-    width = MenuTable.Item(m, 1).length;
+    if (ViewerState.currentMenu < OptionsMenu) return;
+    width = ItemText(1).length;
     for (uint8_t j = 1; j <= MaxMenuItems; ++j) {
-        uint8_t length = MenuTable.Item(m, j).length;
+        uint8_t length = ItemText(j).length;
         if (length > width) width = length;
         if (length != 0) ++count;
     }
@@ -78,7 +95,7 @@ void DrawPullDown() {
     MeasurePullDown(width, count);
     if (!v.pullDownOpen) OpenPullDown(width, count);
     for (uint8_t i = 1; i <= count; ++i) {
-        const TextOf<MenuItemLength>& item = MenuTable.Item(v.currentMenu, i);
+        Text item = ItemText(i);
         Text line;
         line.length = 2;
         line.chars[0] = ' ';

@@ -6,8 +6,9 @@
 #include "screen/popup_box.h"
 #include "screen/strings.h"
 #include "screen/window.h"
-#include "viewer/popup_entry.h"
+#include "viewer/navigation.h"
 #include "viewer/settings.h"
+#include "viewer/user_screen.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -62,7 +63,7 @@ void FindLookupWord(bool warn) {
     }
     ViewerState.selectedLine = line;
     CentreSelection(ShortEntry.lineCount);
-    DrawEntry();
+    ViewerState.redrawEntry = true;
 }
 
 void SearchDialog() {

@@ -1,13 +1,15 @@
 // The see-also bar of a long entry and the focus moving along its references.
-#include "viewer/viewer_state.h"
+#include "viewer/see_also_bar.h"
 #include "viewer/settings.h"
+#include "viewer/viewer_state.h"
+#include "viewer/viewer_window.h"
 #include "guide/entries.h"
 #include "guide/reader.h"
 #include "screen/window.h"
 
 namespace {
 
-enum : uint8_t { BarRow = 2, LeftMarkColumn = 12, FirstReferenceColumn = 13, LastBarColumn = 79 };
+enum : uint8_t { LeftMarkColumn = 12, FirstReferenceColumn = 13, LastBarColumn = 79 };
 
 const TextOf<9> SeeAlsoLabel = {9, {'S', 'e', 'e', ' ', 'a', 'l', 's', 'o', ':'}};
 
@@ -24,19 +26,29 @@ void WriteMark(uint8_t column, char mark) {
     ScreenWindow.WriteChars(column, BarRow, cell);
 }
 
+bool Scrolls(uint8_t count) { return EndColumn(1, count) > LastBarColumn + 1; }
+
+// A bar too long for the row scrolls so that the focused reference is whole by column 78.
+void ScrollToFocus() {
+    ViewerStateRecord& v = ViewerState;
+    uint8_t count = uint8_t(LongEntry.seeAlsoCount);
+    bool scrolls = Scrolls(count);
+    uint8_t last = uint8_t(LastBarColumn - scrolls);
+    if (!scrolls || v.currentSeeAlso < v.firstSeeAlso) v.firstSeeAlso = scrolls ? v.currentSeeAlso : 1;
+    while (v.firstSeeAlso < v.currentSeeAlso && EndColumn(v.firstSeeAlso, v.currentSeeAlso) > last + 1u)
+        ++v.firstSeeAlso;
+}
+
 }  // namespace
 
 // A bar that fits shows every reference from column 13 on, cut at column 79 so that the frame stays whole. One that
 // does not scrolls: its references end by column 78, the focused one always whole, and columns 12 and 79 mark the
 // sides where more references are (11h and 10h).
 void DrawSeeAlsoBar() {
-    ViewerStateRecord& v = ViewerState;
+    const ViewerStateRecord& v = ViewerState;
     uint8_t count = uint8_t(LongEntry.seeAlsoCount);
-    bool scrolls = EndColumn(1, count) > LastBarColumn + 1;
+    bool scrolls = Scrolls(count);
     uint8_t last = uint8_t(LastBarColumn - scrolls);
-    if (!scrolls || v.currentSeeAlso < v.firstSeeAlso) v.firstSeeAlso = scrolls ? v.currentSeeAlso : 1;
-    while (v.firstSeeAlso < v.currentSeeAlso && EndColumn(v.firstSeeAlso, v.currentSeeAlso) > last + 1u)
-        ++v.firstSeeAlso;
     ClearBarRow();
     ScreenWindow.WriteChars(3, BarRow, SeeAlsoLabel);
     uint8_t right = ScreenWindow.Right;
@@ -64,7 +76,8 @@ void NextSeeAlso() {
     uint16_t count = LongEntry.seeAlsoCount;
     if (v.noDatabase || v.shortShown || count == 0) return;
     v.currentSeeAlso = v.currentSeeAlso >= count ? 1 : uint8_t(v.currentSeeAlso + 1);
-    DrawSeeAlsoBar();
+    ScrollToFocus();
+    v.redrawSeeAlso = true;
 }
 
 void PreviousSeeAlso() {
@@ -72,5 +85,6 @@ void PreviousSeeAlso() {
     uint16_t count = LongEntry.seeAlsoCount;
     if (v.noDatabase || v.shortShown || count == 0) return;
     v.currentSeeAlso = v.currentSeeAlso <= 1 ? uint8_t(count) : uint8_t(v.currentSeeAlso - 1);
-    DrawSeeAlsoBar();
+    ScrollToFocus();
+    v.redrawSeeAlso = true;
 }

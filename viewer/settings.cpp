@@ -1,9 +1,7 @@
-// The settings record, the two attribute schemes, the window placement and the Options handlers that switch them.
+// The settings record, the two attribute schemes and the window placement.
 #include "viewer/settings.h"
-#include "guide/entries.h"
-#include "screen/screen_save.h"
 #include "video/video.h"
-#include "viewer/popup_entry.h"
+#include "viewer/user_screen.h"
 #include "viewer/viewer_state.h"
 
 ViewerSettingsRecord ViewerSettings;
@@ -62,26 +60,3 @@ void ApplyWindowSize(uint8_t fullScreen) {
         ViewerWindow.top = uint8_t(rows - (HalfScreenRows - 1));
     }
 }
-
-void ToggleColour() {
-    ApplyColourScheme(ViewerSettings.colour == 0 ? 1 : 0);
-    ViewerState.currentMenu = ExpandMenu;
-    ViewerState.currentItem = 1;
-    ViewerState.redrawBar = true;
-    RedrawViewer();
-}
-
-void ToggleFullScreen() {
-    // F9 can come while a pull-down is up: take it down first, or it would stay behind with a stale saved area.
-    ClosePullDown();
-    RestoreRect(UserScreen);
-    bool shorter = VideoState.Rows - 1 > ViewerWindow.bottom - ViewerWindow.top;
-    ApplyWindowSize(shorter ? 1 : 0);
-    if (ViewerState.shortShown) CentreSelection(ShortEntry.lineCount);
-    ViewerState.currentMenu = ExpandMenu;
-    ViewerState.currentItem = 1;
-    if (ViewerState.shortShown) ViewerState.redrawBar = true;
-    RedrawViewer();
-}
-
-void ToggleAutoLookup() { ViewerSettings.autoLookup = ViewerSettings.autoLookup == 0 ? 1 : 0; }

@@ -1,10 +1,10 @@
-// The viewer's settings (the record that is also the whole of QUORVA.CFG), its two attribute schemes, the window
-// rectangle they give, and the handlers of the Options items Color, Full screen, Auto lookup and Save options.
+// The viewer's settings (the record that is also the whole of QUORVA.CFG), its two attribute schemes and the window
+// rectangle they give.
 #pragma once
 #include <stdint.h>
 #include "platform/text.h"
 
-enum : uint8_t { GuideDirectoryLength = 79, GuideFileNameLength = 12, ConfigPathLength = 67 };
+enum : uint8_t { GuideDirectoryLength = 79, GuideFileNameLength = 12 };
 enum : uint16_t { SettingsRecordSize = 96 };
 
 // Byte for byte the 96-byte record of the configuration file.
@@ -41,17 +41,8 @@ extern ViewerWindowRecord ViewerWindow;
 // The values before the configuration file is read: no guide, Auto lookup on, half screen, colour when the video
 // mode is a colour text mode.
 void SetDefaultSettings();
-// "QUORVA.CFG" in the program file's directory, cut to 67 characters.
-TextOf<ConfigPathLength> ConfigFilePath();
-// Reads the record over the defaults; a missing or unopenable file leaves them, a short one sets what it holds.
-void LoadSettings();
 // The viewer's state at program start, then the attribute scheme of `colour`.
 void ResetViewerState();
 void ApplyColourScheme(uint8_t colour);
 // Sets fullScreen and places the window: the whole screen, or twelve rows away from the interrupted program's cursor.
 void ApplyWindowSize(uint8_t fullScreen);
-void ToggleColour();
-void ToggleFullScreen();
-void ToggleAutoLookup();
-// Writes the record to the configuration file behind a " Setup " notice; failures are silent.
-void SaveSettings();

@@ -1,10 +1,10 @@
 // The Options item "Uninstall": asks, checks with the resident kernel that removal is possible, then ends the popup.
+#include "viewer/uninstall_dialog.h"
 #include "guide/guide_file.h"
 #include "kernel/kernel_entries.h"
 #include "screen/dialog_box.h"
-#include "viewer/popup_entry.h"
-#include "viewer/dialogs.h"
 #include "viewer/literal_text.h"
+#include "viewer/user_screen.h"
 
 namespace {
 

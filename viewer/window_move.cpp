@@ -1,20 +1,18 @@
 // Moving the half-screen window one row up or down over the interrupted program's screen.
-#include "viewer/viewer_state.h"
-#include "viewer/settings.h"
-#include "viewer/popup_entry.h"
-#include "screen/screen_save.h"
+#include "viewer/window_move.h"
 #include "video/video.h"
+#include "viewer/settings.h"
+#include "viewer/viewer_state.h"
 
 namespace {
 
-void RepaintMovedWindow() {
-    ClosePullDown();
-    RestoreRect(UserScreen);
+void MarkMovedWindow() {
+    ViewerStateRecord& v = ViewerState;
+    v.closePullDown = true;
+    v.restoreScreen = true;
+    v.redrawWindow = true;
     // The see-also bar of a long entry takes the bar row, so the menu bar comes back only with a short entry.
-    if (ViewerState.shortShown) ViewerState.redrawBar = true;
-    DrawWindowFrame();
-    DrawEntry();
-    DrawMenuBar();
+    if (v.shortShown) v.redrawBar = true;
 }
 
 }  // namespace
@@ -23,12 +21,12 @@ void MoveWindowUp() {
     if (ViewerWindow.top <= 1) return;
     --ViewerWindow.top;
     --ViewerWindow.bottom;
-    RepaintMovedWindow();
+    MarkMovedWindow();
 }
 
 void MoveWindowDown() {
     if (ViewerWindow.bottom >= VideoState.Rows) return;
     ++ViewerWindow.top;
     ++ViewerWindow.bottom;
-    RepaintMovedWindow();
+    MarkMovedWindow();
 }

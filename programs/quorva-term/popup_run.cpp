@@ -10,6 +10,8 @@
 #include "screen/window.h"
 #include "viewer/popup_entry.h"
 #include "viewer/settings.h"
+#include "viewer/user_screen.h"
+#include "viewer/config_file.h"
 
 namespace {
 

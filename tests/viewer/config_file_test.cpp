@@ -5,6 +5,7 @@
 #include "runtime/files.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/config_file.h"
 
 namespace {
 

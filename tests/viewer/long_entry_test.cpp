@@ -4,6 +4,7 @@
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/viewer_window.h"
 
 namespace {
 

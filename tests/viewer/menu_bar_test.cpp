@@ -3,6 +3,7 @@
 #include "runtime/heap.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/pull_down.h"
 
 namespace {
 

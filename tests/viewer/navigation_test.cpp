@@ -1,9 +1,9 @@
 // Moving in and between entries: lines and pages, following, previous/next, going back, the see-also bar.
 #include "tests/viewer/viewer_fixture.h"
 #include "video/video.h"
-#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/user_screen.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "video/video.h"
 #include "viewer/popup_entry.h"
 #include "viewer/viewer_state.h"
+#include "viewer/user_screen.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The lookup of the word under the cursor and the "Search..." dialog: wrap order, case, raw texts, centring, tone.
 #include "tests/viewer/viewer_fixture.h"
 #include "video/video.h"
-#include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/user_screen.h"
 
 namespace {
 

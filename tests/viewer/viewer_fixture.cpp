@@ -10,6 +10,8 @@
 #include "viewer/popup_entry.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/user_screen.h"
+#include "viewer/key_loop.h"
 
 void ViewerBench::WriteGuide(const std::string& source, const std::string& name) {
     BuiltGuide guide = BuildGuide(source);

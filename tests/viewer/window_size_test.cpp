@@ -3,6 +3,7 @@
 #include "video/video.h"
 #include "viewer/settings.h"
 #include "viewer/viewer_state.h"
+#include "viewer/viewer_window.h"
 
 namespace {
 

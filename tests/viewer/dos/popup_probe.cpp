@@ -12,6 +12,7 @@
 #include "viewer/popup_entry.h"
 #include "tests/viewer/dos/probe_start.h"
 #include "viewer/settings.h"
+#include "viewer/user_screen.h"
 
 extern "C" void SnapshotKeyHook();
 extern "C" uint16_t SnapshotOldVector[2];

@@ -12,6 +12,8 @@
 #include "tests/dosbox/programs/guest_io.h"
 #include "tests/viewer/dos/probe_start.h"
 #include "viewer/settings.h"
+#include "viewer/user_screen.h"
+#include "viewer/config_file.h"
 
 namespace {
 

@@ -1,0 +1,14 @@
+// The configuration file QUORVA.CFG next to the program file: the settings record read at start-up and written by
+// "Save options".
+#pragma once
+#include <stdint.h>
+#include "platform/text.h"
+
+enum : uint8_t { ConfigPathLength = 67 };
+
+// "QUORVA.CFG" in the program file's directory, cut to 67 characters.
+TextOf<ConfigPathLength> ConfigFilePath();
+// Reads the record over the defaults; a missing or unopenable file leaves them, a short one sets what it holds.
+void LoadSettings();
+// Writes the record to the configuration file behind a " Setup " notice; failures are silent.
+void SaveSettings();

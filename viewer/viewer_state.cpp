@@ -1,0 +1,4 @@
+// The one viewer state of the program.
+#include "viewer/viewer_state.h"
+
+ViewerStateRecord ViewerState;
