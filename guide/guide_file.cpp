@@ -29,7 +29,7 @@ bool ReadHeader(const char* name) {
     g.mustRefill = true;
     if (name[0] == 0) return false;
     DosFile file;
-    OpenFile(file, name, ReadWriteAccess);
+    OpenFile(file, name, ReadAccess);
     if (IoResult() != 0) return false;
     uint16_t read = ReadFile(file, g.buffer, GuideWindowSize);
     bool readFailed = IoResult() != 0;
@@ -91,7 +91,7 @@ bool OpenGuide(TextRef path) {
     g.title.length = HeaderText(TitleOffset, g.title.chars, GuideTextLimit);
     if (g.title.length == 0) return false;
     DosFile file;
-    OpenFile(file, name, ReadWriteAccess);
+    OpenFile(file, name, ReadAccess);
     if (IoResult() != 0) {
         g.title.length = 0;
         return false;

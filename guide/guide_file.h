@@ -7,8 +7,8 @@
 // Once at program start: the decode table, no title, no credits, no menus.
 void InitGuideReader();
 // The title and menu count of the guide file at `path`; an empty title when the file is not an acceptable guide
-// (missing, read-only, shorter than the header, no "NG"). Uses the shared buffer: the next read of the open guide
-// refills its window.
+// (missing, unreadable, shorter than the header, no "NG"). Guides are opened for reading only, so a read-only one
+// is as good as any. Uses the shared buffer: the next read of the open guide refills its window.
 void ReadGuideTitle(TextRef path, GuideText& title, uint8_t& menuCount);
 // Opens the guide at `path` (at most 79 characters used); true when its credits and menus are known. On false the
 // title is empty and the rest of the state is as it was.

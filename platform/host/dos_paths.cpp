@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include "platform/host/dos_codes.h"
 #include "platform/host/dos_names.h"
@@ -110,10 +111,18 @@ Resolved Resolve(const std::string& dosPath) {
     return result;
 }
 
+// A host file that this process may not write (its permissions, a read-only mount), or that nobody may write (no
+// write bit, which even root is held to here), is read-only to DOS, as a file on a CD-ROM or a protected disk.
+bool HostReadOnly(const std::string& hostPath) {
+    struct stat s;
+    return access(hostPath.c_str(), W_OK) != 0 || (stat(hostPath.c_str(), &s) == 0 && (s.st_mode & 0222) == 0);
+}
+
 uint8_t AttributesOf(const std::string& hostPath) {
     if (IsFolder(hostPath)) return Directory;
     auto known = Pc.attributes.find(hostPath);
-    return known != Pc.attributes.end() ? known->second : uint8_t(Archive);
+    uint8_t attributes = known != Pc.attributes.end() ? known->second : uint8_t(Archive);
+    return HostReadOnly(hostPath) ? uint8_t(attributes | ReadOnly) : attributes;
 }
 
 std::string PathAt(uint16_t segment, uint16_t offset) { return ReadAsciiz(segment, offset, 128); }

@@ -26,7 +26,8 @@ struct Resolved {
 
 // Where a DOS path leads: names match case-insensitively, host names that are not 8.3 names are invisible.
 Resolved Resolve(const std::string& dosPath);
-// The DOS attributes kept for a host file (Archive when none were set), Directory for a folder.
+// The DOS attributes kept for a host file (Archive when none were set), with ReadOnly when the host file may not be
+// written; Directory for a folder.
 uint8_t AttributesOf(const std::string& hostPath);
 // The ASCIIZ path at segment:offset of the simulated memory.
 std::string PathAt(uint16_t segment, uint16_t offset);

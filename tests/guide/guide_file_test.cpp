@@ -1,4 +1,5 @@
 // Opening guides: acceptance, header texts, the menu directory, menu records, decoding and the read window.
+#include <sys/stat.h>
 #include <fstream>
 
 #include "guide/guide_file.h"
@@ -61,15 +62,28 @@ TEST_F(GuideTest, AcceptsOnlyFilesWithMagicAndWholeHeader) {
     EXPECT_EQ(title.length, 0);
 }
 
-TEST_F(GuideTest, ReadOnlyGuideIsNotAcceptable) {
-    Put("RO.NG", Build(TwoMenus).bytes);
+// The reader never writes a guide: one with the read-only attribute, or one the host does not let us write (a
+// CD-ROM, a share, a file of another user), opens and reads like any other.
+TEST_F(GuideTest, ReadOnlyGuidesOpenAndRead) {
+    BuiltGuide built = Build(TwoMenus);
+    Put("RO.NG", built.bytes);
     SetFileAttributes("C:\\RO.NG", ReadOnlyAttribute);
     ASSERT_EQ(IoResult(), 0);
-    GuideText title;
-    uint8_t menus;
-    ReadGuideTitle(PathText("C:\\RO.NG"), title, menus);
-    EXPECT_EQ(title.length, 0);
-    EXPECT_FALSE(Open("RO.NG"));
+    std::string host = Put("HOSTRO.NG", built.bytes);
+    ASSERT_EQ(chmod(host.c_str(), 0444), 0);
+    for (const char* name : {"RO.NG", "HOSTRO.NG"}) {
+        GuideText title;
+        uint8_t menus = 0;
+        ReadGuideTitle(PathText(std::string("C:\\") + name), title, menus);
+        EXPECT_EQ(Str(title), "Two menus") << name;
+        EXPECT_EQ(menus, 2) << name;
+        ASSERT_TRUE(Open(name)) << name;
+        EXPECT_EQ(Str(GuideCredit(3)), "Third credit") << name;
+        SeekTo(built.entries["close"]);
+        EXPECT_EQ(ReadWord(), 1) << name << ": the long entry's record";
+        CloseGuide();
+    }
+    chmod(host.c_str(), 0644);
 }
 
 TEST_F(GuideTest, FailedOpenLeavesTheOpenGuideReadable) {

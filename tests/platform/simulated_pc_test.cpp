@@ -2,6 +2,7 @@
 // the transfer area and the DOS memory, vector, process and file services.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 #include "platform/host/simulated_pc.h"
@@ -577,6 +578,43 @@ TEST(SimulatedDos, WritingZeroBytesCutsTheFileAndHandlesRunOut) {
     EXPECT_EQ(opened, 15);
     EXPECT_EQ(r.ax, 4);
     EXPECT_TRUE(Call(0x21, 0x3E00, 30).flags & CarryFlag);
+}
+
+TEST(SimulatedDos, AHostFileThatMayNotBeWrittenIsReadOnly) {
+    TempFolder drive;
+    drive.Write("GUIDE.NG", "0123456789");
+    drive.Write("FREE.NG", "abc");
+    ASSERT_EQ(chmod((drive.Path() + "/GUIDE.NG").c_str(), 0444), 0);
+    Config config;
+    config.driveC = drive.Path();
+    Reset(config);
+    char name[] = "GUIDE.NG", free[] = "FREE.NG";
+    FarPointer p = BeginTransfer(name, sizeof name);
+    FarPointer q = BeginTransfer(free, sizeof free);
+    EXPECT_EQ(Call(0x21, 0x4300, 0, 0, p.Offset).cx, 0x21) << "read-only and archive";
+    EXPECT_EQ(Call(0x21, 0x4300, 0, 0, q.Offset).cx, 0x20);
+    for (uint16_t mode : {0x3D01, 0x3D02}) {
+        Registers r = Call(0x21, mode, 0, 0, p.Offset);
+        EXPECT_TRUE(r.flags & CarryFlag) << "open for writing, mode " << (mode & 0xFF);
+        EXPECT_EQ(r.ax, 5) << "access denied";
+    }
+    EXPECT_TRUE(Call(0x21, 0x3C00, 0, 0, p.Offset).flags & CarryFlag) << "create over it";
+    EXPECT_TRUE(Call(0x21, 0x4100, 0, 0, p.Offset).flags & CarryFlag) << "delete";
+    Registers r = Call(0x21, 0x3D00, 0, 0, p.Offset);
+    ASSERT_FALSE(r.flags & CarryFlag) << "open for reading";
+    uint16_t handle = r.ax;
+    r = Call(0x21, 0x3F00, handle, 4, q.Offset);
+    EXPECT_FALSE(r.flags & CarryFlag);
+    EXPECT_EQ(r.ax, 4);
+    r = Call(0x21, 0x4000, handle, 2, q.Offset);
+    EXPECT_TRUE(r.flags & CarryFlag) << "a handle opened for reading does not write";
+    EXPECT_EQ(r.ax, 5);
+    Call(0x21, 0x3E00, handle);
+    EndTransfer(free, sizeof free);
+    EndTransfer(name, sizeof name);
+    EXPECT_EQ(std::string(free, 4), "0123");
+    EXPECT_EQ(drive.Read("GUIDE.NG"), "0123456789");
+    chmod((drive.Path() + "/GUIDE.NG").c_str(), 0644);
 }
 
 TEST(SimulatedDos, TheMemoryFileIsReadWrittenAndSoughtWithoutTheHostFolder) {
