@@ -73,11 +73,12 @@ public:
 
 private:
     bool WriteFile(const std::string& name, const std::string& content) {
+        errno = 0;
         std::ofstream out(folder_ + "/" + name, std::ios::binary | std::ios::trunc);
         out << content;
         out.close();
         if (out) return true;
-        error_ = "cannot write " + folder_ + "/" + name;
+        error_ = "cannot write " + folder_ + "/" + name + ": " + std::strerror(errno != 0 ? errno : EIO);
         return false;
     }
 
@@ -167,7 +168,8 @@ bool WriteGuideSite(const char* dosPath, const std::string& folder, std::string&
         return false;
     }
     bool written = false;
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) error = "cannot make the folder " + folder;
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        error = "cannot make the folder " + folder + ": " + std::strerror(errno);
     else written = SiteWriter(folder, error).Write();
     CloseGuide();
     return written;

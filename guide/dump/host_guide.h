@@ -4,13 +4,12 @@
 
 class HostGuide {
 public:
-    // Maps a private folder as C: that holds `hostPath` as GUIDE.NG; DosPath() is "" when that failed.
+    // Maps the folder of `hostPath` as C:, where the file alone is seen, as GUIDE.NG; DosPath() is "" when the file
+    // cannot be read, and Error() then says why (the system's reason, e.g. "No such file or directory").
     explicit HostGuide(const std::string& hostPath);
-    ~HostGuide();
-    HostGuide(const HostGuide&) = delete;
-    HostGuide& operator=(const HostGuide&) = delete;
     const char* DosPath() const { return dosPath_.c_str(); }
+    const std::string& Error() const { return error_; }
 
 private:
-    std::string folder_, link_, dosPath_;
+    std::string dosPath_, error_;
 };

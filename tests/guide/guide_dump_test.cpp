@@ -194,10 +194,13 @@ TEST_F(DumpTest, NotAGuide) {
     EXPECT_EQ(json, "unchanged");
 }
 
-// Runs ngdump on a host file; returns the exit code and fills standard output and standard error.
-int RunNgdump(const std::string& path, std::string& out, std::string& err) {
-    std::string outFile = path + ".out", errFile = path + ".err";
-    std::string command = std::string(NGDUMP_PATH) + " '" + path + "' >'" + outFile + "' 2>'" + errFile + "'";
+// Runs ngdump with `arguments` in folder `cwd`; returns the exit code and fills standard output and standard error.
+int RunNgdumpWith(const std::vector<std::string>& arguments, const std::string& cwd, std::string& out,
+                  std::string& err) {
+    std::string outFile = cwd + "/ngdump.out", errFile = cwd + "/ngdump.err";
+    std::string command = "cd '" + cwd + "' && " + NGDUMP_PATH;
+    for (const std::string& a : arguments) command += " '" + a + "'";
+    command += " >'" + outFile + "' 2>'" + errFile + "'";
     int status = std::system(command.c_str());
     std::stringstream o, e;
     o << std::ifstream(outFile).rdbuf();
@@ -205,6 +208,11 @@ int RunNgdump(const std::string& path, std::string& out, std::string& err) {
     out = o.str();
     err = e.str();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs ngdump on a host file.
+int RunNgdump(const std::string& path, std::string& out, std::string& err) {
+    return RunNgdumpWith({path}, path.substr(0, path.rfind('/')), out, err);
 }
 
 TEST_F(DumpTest, ProgramWritesTheDumpOrOneLineOfError) {
@@ -220,7 +228,44 @@ TEST_F(DumpTest, ProgramWritesTheDumpOrOneLineOfError) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "ngdump: " + bad + ": not a guide file\n");
     EXPECT_EQ(RunNgdump(folder_ + "/missing.ng", out, err), 1);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_EQ(err, "ngdump: " + folder_ + "/missing.ng: No such file or directory\n");
+}
+
+// A wrong command line is one line that names the problem, and exit code 2.
+TEST_F(DumpTest, WrongCommandLinesNameTheProblem) {
+    Put("GUIDE.NG", Build("title T\n").bytes);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{}, "no GUIDE.NG given"},
+        {{"--html", "GUIDE.NG"}, "--html needs an OUTDIR after GUIDE.NG"},
+        {{"GUIDE.NG", "extra"}, "one argument too many: extra"},
+        {{"--html", "GUIDE.NG", "site", "extra"}, "one argument too many: extra"},
+        {{"--frobnicate", "GUIDE.NG"}, "unknown option --frobnicate"},
+        {{"-x", "GUIDE.NG"}, "unknown option -x"},
+    };
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(RunNgdumpWith(c.arguments, folder_, out, err), 2) << c.error;
+        EXPECT_EQ(err, "ngdump: " + c.error + "; try --help\n");
+        EXPECT_EQ(out, "");
+    }
+    std::string out, err;
+    EXPECT_EQ(RunNgdumpWith({"--", "GUIDE.NG"}, folder_, out, err), 0) << err;
+    EXPECT_EQ(RunNgdumpWith({"--html", "GUIDE.NG", "site"}, folder_, out, err), 0) << err;
+}
+
+// The guide is read where it lies: a $TMPDIR that does not exist is no reason to fail.
+TEST_F(DumpTest, ProgramNeedsNoTemporaryFolder) {
+    std::string guide = Put("GUIDE.NG", Build("title T\n").bytes);
+    std::string out, err;
+    setenv("TMPDIR", (folder_ + "/no such folder").c_str(), 1);
+    int code = RunNgdump(guide, out, err);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(out.find("\"title\": \"T\""), std::string::npos);
 }
 
 }  // namespace

@@ -258,8 +258,9 @@ class SiteTest(unittest.TestCase):
         # (guide, folder, the message after "ngdump: GUIDE: ")
         cases = [
             (not_a_guide, os.path.join(self.folder, "out"), "not a guide file"),
-            (ARGS.guide, os.path.join(blocker, "out"), "cannot make the folder " + os.path.join(blocker, "out")),
-            (ARGS.guide, blocker, "cannot write " + blocker + "/index.html"),
+            (ARGS.guide, os.path.join(blocker, "out"), "cannot make the folder " + os.path.join(blocker, "out") +
+             ": Not a directory"),
+            (ARGS.guide, blocker, "cannot write " + blocker + "/index.html: Not a directory"),
         ]
         for guide, folder, message in cases:
             with self.subTest(message=message):
