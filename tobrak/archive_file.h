@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace tobrak {
 
@@ -16,6 +18,23 @@ public:
   // Writes all size bytes at offset; false if they could not all be written (a full disk, for one).
   virtual bool WriteAt(uint64_t offset, const void* bytes, size_t size) = 0;
   virtual bool GetSize(uint64_t* size) = 0;
+  // Cuts the file to size bytes, or lengthens it with zeros.
+  virtual bool SetSize(uint64_t size) = 0;
+  // Returns once the file's bytes are on the disk, so that they survive a crash.
+  virtual bool Flush() = 0;
+};
+
+// The folder that holds an archive, as far as the journal of an add needs it.
+class ArchiveFolder {
+public:
+  virtual ~ArchiveFolder() = default;
+  // Opens an existing file for reading; nullptr if there is none (missing) or it cannot be opened.
+  virtual std::unique_ptr<ArchiveFile> OpenToRead(const std::string& path, bool* missing) = 0;
+  // Creates a new file for writing; nullptr if a file of that name exists or it cannot be created.
+  virtual std::unique_ptr<ArchiveFile> Create(const std::string& path) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  // Returns once the files created and removed in the folder that holds path stay so after a crash.
+  virtual bool Flush(const std::string& path) = 0;
 };
 
 // Exactly size bytes at offset, or false.

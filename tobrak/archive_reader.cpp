@@ -18,6 +18,8 @@ public:
     return got < size && std::ferror(file_) ? -1 : (long long)got;
   }
   bool WriteAt(uint64_t, const void*, size_t) override { return false; }
+  bool SetSize(uint64_t) override { return false; }
+  bool Flush() override { return false; }
   bool GetSize(uint64_t* size) override {
     if (std::fseek(file_, 0, SEEK_END) != 0) return false;
     long end = std::ftell(file_);

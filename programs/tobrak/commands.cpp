@@ -24,14 +24,11 @@ private:
   ArchiveWriter& writer_;
 };
 
-// Opens the archive and the file to add. A data file that cannot be opened leaves the archive as it was.
+// Opens the archive and the file to add.
 void OpenFiles(ResourceArchive& archive, DataFile& data, const std::string& archivePath, const std::string& path) {
   archive.OpenArchive(archivePath, UpperCase(archivePath), ArchiveUse::kExtend);
   std::printf("Loading: %s\n", UpperCase(path).c_str());
-  if (!data.Open(path)) {
-    archive.WriteDirectory();
-    throw FatalError("Cannot open data file!");
-  }
+  if (!data.Open(path)) throw FatalError("Cannot open data file!");
 }
 
 }  // namespace
@@ -57,8 +54,7 @@ void AddStoredFile(const std::string& archivePath, const std::string& name, cons
   bool readFailed = false;
   if (!writer.AppendFrom(data, data.Size(), &readFailed))
     throw FatalError(readFailed ? "Cannot read data file!" : "Cannot write resource file!");
-  archive.EndEntry(kFlagStored, name);
-  archive.WriteDirectory();
+  archive.Complete(kFlagStored, name);
 }
 
 // The file is packed as it is read: the block's header goes in front of the stream once its length is known.
@@ -76,8 +72,7 @@ void AddPackedFile(const std::string& archivePath, const std::string& name, cons
   if (packed.status == PackStatus::kWriteFailed) throw FatalError("Cannot write resource file!");
   EncodePackedHeader(uint32_t(packed.packedLength), data.Size(), header);
   if (!writer.Rewrite(0, header, sizeof header)) throw FatalError("Cannot write resource file!");
-  archive.EndEntry(kFlagPacked, name);
-  archive.WriteDirectory();
+  archive.Complete(kFlagPacked, name);
 }
 
 const Command Commands[3] = {

@@ -1,6 +1,9 @@
-// PosixFile: an open file descriptor as the archive library's ArchiveFile.
+// PosixFile and PosixFolder: the archive library's files and folder by the system's calls.
 #ifndef TOBRAK_POSIX_FILE_H
 #define TOBRAK_POSIX_FILE_H
+
+#include <memory>
+#include <string>
 
 #include "tobrak/archive_file.h"
 
@@ -9,11 +12,13 @@ namespace tobrak {
 class PosixFile : public ArchiveFile {
 public:
   PosixFile() = default;
+  explicit PosixFile(int fd) : fd_(fd) {}
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
   ~PosixFile() override { Close(); }
 
-  // Opens an existing file for reading and writing; false if that is not possible.
+  // Opens an existing file for reading and writing and waits until no other run of tobrak has it open so;
+  // false if it cannot be opened.
   bool OpenForUpdate(const char* path);
   void Close();
   int Descriptor() const { return fd_; }
@@ -21,9 +26,20 @@ public:
   long long ReadAt(uint64_t offset, void* buffer, size_t size) override;
   bool WriteAt(uint64_t offset, const void* bytes, size_t size) override;
   bool GetSize(uint64_t* size) override;
+  bool SetSize(uint64_t size) override;
+  bool Flush() override;
 
 private:
   int fd_ = -1;
+  uint64_t unsentFrom_ = UINT64_MAX;  // written bytes from here on may not be on their way to the disk yet
+};
+
+class PosixFolder : public ArchiveFolder {
+public:
+  std::unique_ptr<ArchiveFile> OpenToRead(const std::string& path, bool* missing) override;
+  std::unique_ptr<ArchiveFile> Create(const std::string& path) override;
+  bool Remove(const std::string& path) override;
+  bool Flush(const std::string& path) override;
 };
 
 }  // namespace tobrak

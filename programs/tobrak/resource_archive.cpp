@@ -1,7 +1,11 @@
-// Opening, checking, listing and extending a resource archive; extensions are built beside it and swapped in.
+// Opening, recovering, checking, listing and extending a resource archive.
 #include "programs/tobrak/resource_archive.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include "programs/tobrak/fatal_error.h"
+#include "programs/tobrak/replacement_file.h"
 
 namespace tobrak {
 namespace {
@@ -31,13 +35,15 @@ const char* ArchiveMessage(ArchiveStatus status) {
 }
 
 void ResourceArchive::OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use) {
-  path_ = path;
   if (!file_.OpenForUpdate(path.c_str())) {
     std::printf("Creating resource: %s\n", shownName.c_str());
     CreateEmptyArchive(path);
     if (!file_.OpenForUpdate(path.c_str())) throw FatalError("Cannot create resource!");
   }
-  ArchiveStatus status = ReadArchive(file_, &layout_);
+  char resolved[PATH_MAX];
+  path_ = realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+  ArchiveStatus status = RecoverArchive(folder_, path_, file_);
+  if (status == ArchiveStatus::kOk) status = ReadArchive(file_, &layout_);
   if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
   if (layout_.damaged && use == ArchiveUse::kExtend) throw FatalError("Damaged resource file!");
 }
@@ -53,27 +59,15 @@ void ResourceArchive::ListArchive(std::FILE* out) const {
 }
 
 ArchiveWriter& ResourceArchive::BeginEntry(uint64_t leastLength) {
-  writer_.reset(new ArchiveWriter(replacement_, layout_));
-  ArchiveStatus status = writer_->BeginEntry(leastLength);
+  add_.reset(new ArchiveAdd(folder_, path_, file_, layout_));
+  ArchiveStatus status = add_->Begin(leastLength);
   if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
-  bool readFailed = false;
-  if (!replacement_.Create(path_)) throw FatalError("Cannot write resource file!");
-  if (!replacement_.AppendFrom(file_.Descriptor(), 0, layout_.header.directoryOffset, &readFailed))
-    throw FatalError(readFailed ? "Cannot read resource file!" : "Cannot write resource file!");
-  return *writer_;
+  return add_->Writer();
 }
 
-void ResourceArchive::EndEntry(uint8_t flag, const std::string& name) {
-  ArchiveStatus status = writer_->EndEntry(flag, name);
+void ResourceArchive::Complete(uint8_t flag, const std::string& name) {
+  ArchiveStatus status = add_->Complete(flag, name);
   if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
-}
-
-void ResourceArchive::WriteDirectory() {
-  if (writer_ != nullptr) {
-    if (!writer_->WriteDirectory() || !writer_->WriteHeader() || !replacement_.Replace(file_.Descriptor()))
-      throw FatalError("Cannot write resource file!");
-  }
-  file_.Close();
 }
 
 }  // namespace tobrak

@@ -1,4 +1,5 @@
-// ResourceArchive: the one archive a tobrak command works on: open or create it, list it, add an entry.
+// ResourceArchive: the one archive a tobrak command works on: open or create it, finish an add that was
+// stopped, list it, add an entry in place.
 #ifndef TOBRAK_RESOURCE_ARCHIVE_H
 #define TOBRAK_RESOURCE_ARCHIVE_H
 
@@ -7,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "tobrak/archive_add.h"
 #include "tobrak/archive_check.h"
 #include "tobrak/archive_writer.h"
 #include "programs/tobrak/posix_file.h"
-#include "programs/tobrak/replacement_file.h"
 
 namespace tobrak {
 
@@ -20,30 +21,27 @@ enum class ArchiveUse { kList, kExtend };
 
 class ResourceArchive {
 public:
-  // Opens the archive at path, creating an empty one if it cannot be opened; shownName is the name the
-  // messages print. Throws FatalError; for kExtend also when the archive is damaged.
+  // Opens the archive at path, creating an empty one if it cannot be opened (shownName is the name the
+  // messages print), undoes an add to it that did not finish, and reads it. Throws FatalError; for kExtend
+  // also when the archive is damaged.
   void OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use);
 
   // Prints one line per sound entry, in directory order, then throws FatalError if the archive is damaged.
   void ListArchive(std::FILE* out) const;
 
-  // Starts the new archive with the old data blocks and returns the writer of the new entry's block.
-  // Refuses a block of leastLength bytes that would not fit. The archive itself changes only in
-  // WriteDirectory.
+  // Writes the journal of an add and returns the writer of the new entry's block; refuses a block of
+  // leastLength bytes that would not fit. Until Complete, a FatalError (or the end of the archive object)
+  // puts the archive back as it was.
   ArchiveWriter& BeginEntry(uint64_t leastLength);
-  // Ends the block and gives the archive its entry; throws FatalError if the block is too large.
-  void EndEntry(uint8_t flag, const std::string& name);
-
-  // Completes the new archive with its header and directory and puts it in place of the old one, then
-  // closes the archive. Without an added entry the archive stays as it was.
-  void WriteDirectory();
+  // Ends the block and makes it the archive's new entry; throws FatalError if that fails.
+  void Complete(uint8_t flag, const std::string& name);
 
 private:
-  std::string path_;
+  std::string path_;  // the archive's file, its symbolic links followed: the journal lies beside it
+  PosixFolder folder_;
   PosixFile file_;
   ArchiveLayout layout_;
-  ReplacementFile replacement_;
-  std::unique_ptr<ArchiveWriter> writer_;
+  std::unique_ptr<ArchiveAdd> add_;
 };
 
 // The message for a status of the archive library.

@@ -267,12 +267,15 @@ TEST_F(TobrakCommand, AnAddThatRunsOutOfSpaceLeavesTheArchiveAsItWas) {
   EXPECT_EQ(full.err, "fatal error: Cannot write resource file!\n");
   EXPECT_EQ(ReadFile("a.res"), before);
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "big", "small"}));
+  // Killed in the middle of the write, the run leaves its journal; the next run, a listing too, undoes the add.
   RunResult killed = Run({"-pak", "a.res", "big", "big"}, "ulimit -c 0; ulimit -f 64;");
   EXPECT_EQ(killed.exitCode, -1);
-  EXPECT_EQ(ReadFile("a.res"), before);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "a.tbj", "big", "small"}));
   RunResult listing = Run({"-see", "a.res"});
   EXPECT_EQ(listing.exitCode, 0);
   EXPECT_EQ(listing.out, "N:small POS:0000000C LEN:00001388 F:00\n");
+  EXPECT_EQ(ReadFile("a.res"), before);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "big", "small"}));
 }
 
 TEST_F(TobrakCommand, LargeFilesAreStoredAndPackedInPiecesOnAnyNumberOfThreads) {

@@ -36,10 +36,10 @@ void ToolTest::TearDown() {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-RunResult ToolTest::Run(const std::vector<std::string>& args, const std::string& prefix) {
+RunResult ToolTest::Run(const std::vector<std::string>& args, const std::string& prefix, const std::string& launcher) {
   std::string outPath = dir_ + ".out";
   std::string errPath = dir_ + ".err";
-  std::string command = "cd " + Quote(dir_) + " && " + prefix + " exec " + Quote(TOBRAK_BINARY);
+  std::string command = "cd " + Quote(dir_) + " && " + prefix + " exec " + launcher + " " + Quote(TOBRAK_BINARY);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " >" + Quote(outPath) + " 2>" + Quote(errPath);
   // The shell that sees the program killed reports it on its own error output: kept out of the test log.

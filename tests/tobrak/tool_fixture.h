@@ -21,8 +21,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Runs tobrak with the arguments, in the scratch directory; prefix is shell code run before it.
-  RunResult Run(const std::vector<std::string>& args, const std::string& prefix = "");
+  // Runs tobrak with the arguments, in the scratch directory; prefix is shell code run before it, launcher a
+  // command that runs it (setpriv, for one).
+  RunResult Run(const std::vector<std::string>& args, const std::string& prefix = "", const std::string& launcher = "");
 
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;

@@ -1,0 +1,198 @@
+// The add in place with its journal, on a disk in memory: stopped, cut off from power or out of space at
+// every step, and with journals that are cut short, damaged or not the archive's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tobrak/archive_add.h"
+#include "tobrak/archive_check.h"
+#include "tobrak/archive_journal.h"
+#include "tests/tobrak/damaged_archives.h"
+#include "tests/tobrak/fake_disk.h"
+#include "tests/tobrak/test_data.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using tobrak::ArchiveStatus;
+using tobrak_test::FakeDisk;
+
+const std::string kArchive = "/x/a.res";
+const std::string kJournal = "/x/a.tbj";
+
+// One run of an add, as tobrak makes it: the journal of an earlier run first, then the archive read and the
+// data appended in pieces of 1000 bytes.
+ArchiveStatus AddTo(FakeDisk& disk, const std::string& path, const Bytes& data) {
+  std::unique_ptr<tobrak::ArchiveFile> file = disk.OpenForUpdate(path);
+  ArchiveStatus status = tobrak::RecoverArchive(disk, path, *file);
+  tobrak::ArchiveLayout layout;
+  if (status == ArchiveStatus::kOk) status = tobrak::ReadArchive(*file, &layout);
+  if (status != ArchiveStatus::kOk) return status;
+  tobrak::ArchiveAdd add(disk, path, *file, layout);
+  status = add.Begin(data.size());
+  for (size_t at = 0; status == ArchiveStatus::kOk && at < data.size(); at += 1000)
+    if (!add.Writer().Append(data.data() + at, data.size() - at < 1000 ? data.size() - at : 1000))
+      status = ArchiveStatus::kWriteFailed;
+  return status == ArchiveStatus::kOk ? add.Complete(tobrak::kFlagStored, "new") : status;
+}
+
+// The next run: it finds the journal, if any, before anything else.
+ArchiveStatus Recover(FakeDisk& disk, const std::string& path) {
+  std::unique_ptr<tobrak::ArchiveFile> file = disk.OpenForUpdate(path);
+  return tobrak::RecoverArchive(disk, path, *file);
+}
+
+struct Archives {
+  std::string what;
+  Bytes before;
+};
+
+std::vector<Archives> Cases() {
+  std::vector<tobrak_test::ArchiveCase> cases = tobrak_test::ArchiveCases();
+  return {{"empty", {'R', 'E', 'S', '0', 12, 0, 0, 0, 0, 0, 0, 0}},
+          {cases[0].what, cases[0].bytes},
+          {cases[1].what, cases[1].bytes}};
+}
+
+TEST(ArchiveAdd, AtEveryStepTheArchiveIsTheOldOneOrHasTheWholeNewEntry) {
+  for (const Archives& c : Cases()) {
+    for (size_t size : {size_t(0), size_t(3500)}) {
+      Bytes data = tobrak_test::Text(size, 5);
+      FakeDisk clean;
+      clean.Put(kArchive, c.before);
+      ASSERT_EQ(AddTo(clean, kArchive, data), ArchiveStatus::kOk) << c.what;
+      const Bytes added = clean.Get(kArchive);
+      const int steps = clean.Steps();
+      ASSERT_EQ(clean.Names(), std::vector<std::string>{kArchive});
+      // The new archive keeps the old data area and adds the entry at the old directory offset.
+      {
+        std::unique_ptr<tobrak::ArchiveFile> file = clean.OpenForUpdate(kArchive);
+        tobrak::ArchiveLayout layout;
+        ASSERT_EQ(tobrak::ReadArchive(*file, &layout), ArchiveStatus::kOk);
+        ASSERT_FALSE(layout.damaged);
+        const tobrak::DirectoryEntry& entry = layout.entries.back();
+        EXPECT_EQ(std::string(entry.name), "new");
+        EXPECT_EQ(Bytes(added.begin() + entry.position, added.begin() + entry.position + entry.length), data);
+        EXPECT_EQ(Bytes(added.begin() + 12, added.begin() + entry.position),
+                  Bytes(c.before.begin() + 12, c.before.begin() + entry.position));
+        EXPECT_EQ(added.size(), entry.position + entry.length + 32 * layout.entries.size());
+      }
+      for (FakeDisk::Fault fault :
+           {FakeDisk::Fault::kStop, FakeDisk::Fault::kPowerLoss, FakeDisk::Fault::kReordered, FakeDisk::Fault::kFull}) {
+        int old = 0;
+        int whole = 0;
+        for (int step = 1; step <= steps; ++step) {
+          std::string where = c.what + ", " + std::to_string(size) + " bytes, fault " + std::to_string(int(fault)) +
+                              " at step " + std::to_string(step);
+          FakeDisk disk;
+          disk.Put(kArchive, c.before);
+          disk.Inject(fault, step);
+          ArchiveStatus status = AddTo(disk, kArchive, data);
+          if (fault == FakeDisk::Fault::kFull) {
+            // Out of space, the run itself puts the archive back and reports it.
+            EXPECT_EQ(disk.Get(kArchive), status == ArchiveStatus::kOk ? added : c.before) << where;
+            EXPECT_EQ(disk.Names(), std::vector<std::string>{kArchive}) << where;
+          }
+          disk.Restart();
+          ASSERT_EQ(Recover(disk, kArchive), ArchiveStatus::kOk) << where;
+          Bytes after = disk.Get(kArchive);
+          // A run that reports success has added the entry, even where only its journal's removal was lost.
+          EXPECT_TRUE(after == added || (after == c.before && status != ArchiveStatus::kOk)) << where;
+          old += after == c.before;
+          whole += after == added;
+          EXPECT_EQ(disk.Names(), std::vector<std::string>{kArchive}) << where;
+          // And the archive takes the add again.
+          ASSERT_EQ(AddTo(disk, kArchive, data), ArchiveStatus::kOk) << where;
+        }
+        EXPECT_GT(old, 0) << c.what;
+        if (fault != FakeDisk::Fault::kFull) {
+          EXPECT_GT(whole, 0) << c.what;
+        }
+      }
+    }
+  }
+}
+
+// A journal that is cut short, damaged, of another archive, or of an archive that has since been replaced, is
+// never applied: the archive stays as it is, and the journal too unless it plainly undoes nothing.
+TEST(ArchiveAdd, AJournalThatIsNotWholeOrNotTheArchivesChangesNothing) {
+  const Bytes before = tobrak_test::ArchiveCases()[0].bytes;
+  const Bytes data = tobrak_test::Text(3500, 5);
+  // Stopped after the first piece of the block: the old directory is partly overwritten.
+  FakeDisk stopped;
+  stopped.Put(kArchive, before);
+  stopped.Inject(FakeDisk::Fault::kStop, 6);
+  ASSERT_NE(AddTo(stopped, kArchive, data), ArchiveStatus::kOk);
+  const Bytes midway = stopped.Get(kArchive);
+  const Bytes journal = stopped.Get(kJournal);
+  ASSERT_FALSE(journal.empty());
+  ASSERT_NE(midway, before);
+  {
+    FakeDisk disk;
+    disk.Put(kArchive, midway);
+    std::unique_ptr<tobrak::ArchiveFile> file = disk.OpenForUpdate(kArchive);
+    tobrak::ArchiveLayout layout;
+    ASSERT_EQ(tobrak::ReadArchive(*file, &layout), ArchiveStatus::kOk);
+    ASSERT_TRUE(layout.damaged) << "midway the archive no longer describes itself";
+  }
+  struct JournalCase {
+    std::string what;
+    std::string archive;  // the archive run on
+    Bytes archiveBytes;
+    Bytes journalBytes;
+    bool removed;  // the journal goes: a journal cut short before a sound archive was touched
+  };
+  std::vector<JournalCase> cases;
+  for (size_t length = 0; length < journal.size(); length += length < 40 ? 1 : 97) {
+    Bytes cut(journal.begin(), journal.begin() + long(length));
+    cases.push_back({"cut to " + std::to_string(length) + ", archive midway", kArchive, midway, cut, false});
+    cases.push_back({"cut to " + std::to_string(length) + ", archive untouched", kArchive, before, cut, true});
+  }
+  for (size_t at = 0; at < journal.size(); at += 13) {
+    Bytes flipped = journal;
+    flipped[at] ^= 0x40;
+    cases.push_back({"byte " + std::to_string(at) + " changed", kArchive, midway, flipped, false});
+  }
+  cases.push_back({"another archive's", "/x/a.dat", midway, journal, false});
+  Bytes replaced = tobrak_test::ArchiveCases()[2].bytes;
+  replaced[20] ^= 1;  // the same layout with other data
+  cases.push_back({"the archive replaced by another", kArchive, replaced, journal, false});
+  cases.push_back({"the archive replaced by an empty one", kArchive, Cases()[0].before, journal, false});
+  cases.push_back({"no journal at all", kArchive, midway, {'h', 'e', 'l', 'l', 'o', '\n'}, false});
+  for (const JournalCase& c : cases) {
+    FakeDisk disk;
+    disk.Put(c.archive, c.archiveBytes);
+    disk.Put(kJournal, c.journalBytes);
+    EXPECT_EQ(Recover(disk, c.archive), ArchiveStatus::kOk) << c.what;
+    EXPECT_EQ(disk.Get(c.archive), c.archiveBytes) << c.what;
+    EXPECT_EQ(disk.Has(kJournal), !c.removed) << c.what;
+    if (!c.removed) {
+      EXPECT_EQ(disk.Get(kJournal), c.journalBytes) << c.what;
+      // An add cannot write its own journal while another file has its name: it fails before the archive
+      // changes.
+      Bytes archiveBytes = disk.Get(c.archive);
+      if (c.archive == kArchive && archiveBytes == before) {
+        EXPECT_EQ(AddTo(disk, c.archive, data), ArchiveStatus::kWriteFailed) << c.what;
+        EXPECT_EQ(disk.Get(c.archive), archiveBytes) << c.what;
+      }
+    }
+  }
+  // The whole journal puts its own archive back, named by any path that ends in its name.
+  FakeDisk disk;
+  disk.Put(kArchive, midway);
+  disk.Put(kJournal, journal);
+  EXPECT_EQ(Recover(disk, kArchive), ArchiveStatus::kOk);
+  EXPECT_EQ(disk.Get(kArchive), before);
+  EXPECT_FALSE(disk.Has(kJournal));
+}
+
+TEST(ArchiveAdd, TheJournalLiesBesideTheArchiveUnderAnEightThreeName) {
+  EXPECT_EQ(tobrak::JournalPath("GAME.RES"), "GAME.tbj");
+  EXPECT_EQ(tobrak::JournalPath("dir.v2/archive"), "dir.v2/archive.tbj");
+  EXPECT_EQ(tobrak::JournalPath("C:\\GAMES\\DATA.RES"), "C:\\GAMES\\DATA.tbj");
+  EXPECT_EQ(tobrak::JournalPath("/x/.res"), "/x/.res.tbj");
+  EXPECT_EQ(tobrak::JournalPath("/x/old.TBJ"), "/x/old.tbk");
+}
+
+}  // namespace
