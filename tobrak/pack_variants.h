@@ -1,5 +1,4 @@
-// The instruction-set variants of the parse and of PackBlock; PackBlock chooses one at run time. All give
-// the same bytes.
+// The instruction-set variants of the parse, and the choice among them at run time. All give the same items.
 #ifndef TOBRAK_PACK_VARIANTS_H
 #define TOBRAK_PACK_VARIANTS_H
 
@@ -11,12 +10,10 @@ namespace tobrak {
 
 // SSE2 (or plain bytes on other processors); runs everywhere.
 uint32_t ParsePortable(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items);
-uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area);
 
 #if defined(__x86_64__)
 // AVX2; call only when the processor has it.
 uint32_t ParseAvx2(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items);
-uint32_t PackBlockAvx2(uint32_t n, const uint8_t* input, uint8_t* area);
 #endif
 
 // The widest variant the processor offers.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -441,19 +440,11 @@ private:
   PackStatus status_ = PackStatus::kPacked;
 };
 
-uint32_t ThreadLimit() {
-  uint32_t threads = std::max(std::thread::hardware_concurrency(), 1u);
-  const char* cap = std::getenv("TOBRAK_THREADS");
-  if (cap == nullptr || *cap == '\0') return threads;
-  char* rest = nullptr;
-  unsigned long value = std::strtoul(cap, &rest, 10);
-  if (*rest != '\0' || value == 0) return threads;
-  return value < threads ? uint32_t(value) : threads;
-}
-
 }  // namespace
 
-PackOptions DefaultPackOptions() { return PackOptions{BestParse(), ThreadLimit(), 128 << 10, 1e9}; }
+PackOptions DefaultPackOptions() {
+  return PackOptions{BestParse(), std::max(std::thread::hardware_concurrency(), 1u), 128 << 10, 1e9};
+}
 
 PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options) {
   ChunkedPack pack(n, input, options);

@@ -34,8 +34,8 @@ struct PackOptions {
   double quickParse;
 };
 
-// The widest parse the processor has, a thread per processor (no more than TOBRAK_THREADS, if that is set
-// to a number), chunks of 128 KB, one thread while chunks parse at more than 1 GB/s.
+// The widest parse the processor has, a thread per processor, chunks of 128 KB, one thread while chunks
+// parse at more than 1 GB/s.
 PackOptions DefaultPackOptions();
 
 enum class PackStatus { kPacked, kReadFailed, kWriteFailed };
@@ -48,10 +48,6 @@ struct PackResult {
 // Packs the n bytes of input into the stream of a PackedBlock (no header) written to output. Throws
 // std::bad_alloc when memory runs out.
 PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options);
-
-// PackBlock with the given options: the n bytes at input packed into a PackedBlock in area, which must hold
-// PackedBlockBound(n) bytes; returns packedLength.
-uint32_t PackBlockWith(uint32_t n, const uint8_t* input, uint8_t* area, const PackOptions& options);
 
 }  // namespace tobrak
 

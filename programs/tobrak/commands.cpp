@@ -3,11 +3,13 @@
 #include "programs/tobrak/commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "programs/tobrak/data_file.h"
 #include "programs/tobrak/fatal_error.h"
 #include "programs/tobrak/resource_archive.h"
+#include "programs/tobrak/thread_cap.h"
 #include "tobrak/pack_block.h"
 #include "tobrak/stream_packer.h"
 
@@ -67,7 +69,9 @@ void AddPackedFile(const std::string& archivePath, const std::string& name, cons
   uint8_t header[kPackedHeaderSize] = {};
   if (!writer.Append(header, sizeof header)) throw FatalError("Cannot write resource file!");
   EntryOutput output(writer);
-  PackResult packed = PackStream(data.Size(), data, output, DefaultPackOptions());
+  PackOptions options = DefaultPackOptions();
+  options.threads = CapThreads(options.threads, std::getenv("TOBRAK_THREADS"));
+  PackResult packed = PackStream(data.Size(), data, output, options);
   if (packed.status == PackStatus::kReadFailed) throw FatalError("Cannot read data file!");
   if (packed.status == PackStatus::kWriteFailed) throw FatalError("Cannot write resource file!");
   EncodePackedHeader(uint32_t(packed.packedLength), data.Size(), header);

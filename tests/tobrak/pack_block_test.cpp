@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "programs/tobrak/thread_cap.h"
 #include "tobrak/pack_block.h"
 #include "tobrak/pack_variants.h"
 #include "tests/tobrak/reference_pack.h"
@@ -381,20 +380,14 @@ TEST(PackStream, ReadsInPiecesWritesAsItGoesAndReportsFailures) {
   }
 }
 
-TEST(PackStream, TobrakThreadsCapsTheThreadCount) {
-  uint32_t processors = std::max(std::thread::hardware_concurrency(), 1u);
+TEST(TobrakThreads, CapsTheThreadCountWhenAPositiveNumber) {
   struct Case {
     const char* value;
     uint32_t threads;
   };
-  const Case cases[] = {{nullptr, processors},  {"1", 1},          {"2", std::min(2u, processors)},
-                        {"100000", processors}, {"0", processors}, {"two", processors}};
-  for (const Case& c : cases) {
-    if (c.value == nullptr) unsetenv("TOBRAK_THREADS");
-    else setenv("TOBRAK_THREADS", c.value, 1);
-    EXPECT_EQ(tobrak::DefaultPackOptions().threads, c.threads) << (c.value ? c.value : "unset");
-  }
-  unsetenv("TOBRAK_THREADS");
+  const Case cases[] = {{nullptr, 6},  {"", 6},  {"1", 1},   {"2", 2},  {"6", 6},
+                        {"100000", 6}, {"0", 6}, {"two", 6}, {"3x", 6}, {"-1", 6}};
+  for (const Case& c : cases) EXPECT_EQ(tobrak::CapThreads(6, c.value), c.threads) << (c.value ? c.value : "unset");
 }
 
 }  // namespace
