@@ -52,10 +52,6 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
     KernelCheckVideoMode();
     uint16_t psp = ProgramPsp();
     SetKernelWord(&KernelBlock.OwnPsp, psp);
-    int32_t length;
-    CopyFromFar(&length, KernelField(&KernelBlock.SwapLength), 4);
-    if (length == 0) SetKernelFlag(F_NothingSwapped);
-    else if (!KernelFlag(F_SwapToXms | F_SwapToEms)) SetKernelFlag(F_SwapToDisk);
     // Hotkeys stay out until DOS has made the program resident: Active is cleared by KernelTerminated, which DOS
     // reaches through the PSP's terminate address after the keep call, when VectorSnapshot is complete.
     SetKernelFlag(F_Active);

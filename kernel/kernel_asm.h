@@ -14,3 +14,7 @@
 #define HOOK_ABSREAD 4
 #define HOOK_ABSWRITE 5
 #define HOOK_IDLE 6
+
+/* Directions of a medium's Move routine (DL). */
+#define ToMedium 0
+#define FromMedium 1

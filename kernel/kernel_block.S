@@ -13,6 +13,16 @@ SwapOutMessage:
         .ascii "Swapping out..."
 SwapFailureMessage:
         .ascii "Unrecoverble swap error, halting system."
+MessagesEnd:
+        .if SwapOutMessage - SwapInMessage - SwapInMessageLength
+        .error "SwapInMessageLength differs from the message"
+        .endif
+        .if SwapFailureMessage - SwapOutMessage - SwapOutMessageLength
+        .error "SwapOutMessageLength differs from the message"
+        .endif
+        .if MessagesEnd - SwapFailureMessage - SwapFailureMessageLength
+        .error "SwapFailureMessageLength differs from the message"
+        .endif
         /* Hook table: vector, previous vector (filled when going resident), handler. */
         .byte 0x08
         .long 0

@@ -35,6 +35,7 @@ struct KernelBlockRecord {
     FarPointer OwnDta;
     uint16_t InterruptedPsp;
     uint8_t SavedBreak;
+    uint8_t SwapMedium;  // a Medium_ value
     uint16_t SwapHandle;
     uint16_t MemHandle;
     uint32_t Remaining;
@@ -55,22 +56,48 @@ struct KernelBlockRecord {
     FarPointer TerminateAddress;
 } __attribute__((packed));
 
+// Every offset of kernel/kernel_layout.h, which the assembly uses, against this record.
+static_assert(offsetof(KernelBlockRecord, Hotkey1) == KB_Hotkey1, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, Hotkey2) == KB_Hotkey2, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, PopupProc) == KB_PopupProc, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, OwnPsp) == KB_OwnPsp, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, Flags) == KB_Flags, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, DiskBusy) == KB_DiskBusy, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, Countdown) == KB_Countdown, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, ProgramStack) == KB_ProgramStack, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, InterruptedStack) == KB_InterruptedStack, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, InDosPtr) == KB_InDosPtr, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, InterruptedDta) == KB_InterruptedDta, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, OwnDta) == KB_OwnDta, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, InterruptedPsp) == KB_InterruptedPsp, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SavedBreak) == KB_SavedBreak, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SwapMedium) == KB_SwapMedium, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapHandle) == KB_SwapHandle, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, MemHandle) == KB_MemHandle, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, Remaining) == KB_Remaining, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, SwapLength) == KB_SwapLength, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapStart) == KB_SwapStart, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, XmsMove) == KB_XmsMove, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, XmsEntry) == KB_XmsEntry, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, EmsFrame) == KB_EmsFrame, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, EmsPagesPerImage) == KB_EmsPagesPerImage, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, VectorSnapshot) == KB_VectorSnapshot, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, KernelStack) == KB_KernelStack, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, ScreenColumns) == KB_ScreenColumns, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, ScreenSegment) == KB_ScreenSegment, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SavedTopRow) == KB_SavedTopRow, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, Messages) == KB_Messages, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, HookTable) == KB_HookTable, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, TerminateAddress) == KB_TerminateAddress, "kernel layout");
+static_assert(offsetof(KernelBlockRecord, KernelStack) + sizeof(KernelBlockRecord::KernelStack) == KB_KernelStackEnd,
+              "kernel layout");
+static_assert(offsetof(XmsMoveRecord, Length) == XM_Length, "XMS move layout");
+static_assert(offsetof(XmsMoveRecord, SourceHandle) == XM_SourceHandle, "XMS move layout");
+static_assert(offsetof(XmsMoveRecord, SourceOffset) == XM_SourceOffset, "XMS move layout");
+static_assert(offsetof(XmsMoveRecord, DestinationHandle) == XM_DestinationHandle, "XMS move layout");
+static_assert(offsetof(XmsMoveRecord, DestinationOffset) == XM_DestinationOffset, "XMS move layout");
+static_assert(sizeof(HookEntry) == HookEntrySize, "hook table layout");
+static_assert(sizeof(KernelBlockRecord::Messages) == KB_HookTable - KB_Messages, "kernel layout");
 static_assert(sizeof(KernelBlockRecord) == KB_Size, "kernel layout");
 
 // Defined in the kernel's assembly, where its address is its offset in the code segment (0); the host build has a

@@ -4,9 +4,6 @@
         .code16
         .text
 
-        .set WriteFile, 0x40
-        .set ToMedium, 0
-
 /* KernelCheckVideoMode (C++ call): CheckVideoMode. */
         .globl KernelCheckVideoMode
 KernelCheckVideoMode:
@@ -26,35 +23,23 @@ KernelCanRemove:
 1:      movzwl %ax, %eax
         retl
 
-/* KernelFirstImage (C++ call). The first image after the medium flags are set: nothing, XMS or EMS slot 0, or a
-   new hidden swap file holding the image in both slots. Preserves the C++ registers; halts on failure. */
+/* KernelFirstImage (C++ call). The first image once SwapMedium is set: written to slot 0 by the medium's Move
+   (nothing for Medium_None), or a new hidden swap file holding the image in both slots. Preserves the C++
+   registers; halts on failure. */
         .globl KernelFirstImage
 KernelFirstImage:
         pushal
         pushw %ds
         pushw %es
         cld
-        testw $F_NothingSwapped, K(Flags)
-        jnz 9f
-        testw $(F_SwapToXms | F_SwapToEms), K(Flags)
-        jz 1f
-        movb $ToMedium, %dl
+        cmpb $Medium_File, K(SwapMedium)
+        jne 1f
+        call CreateSwapFile
+        jmp 2f
+1:      movb $ToMedium, %dl
         xorb %bl, %bl
         call MoveImage
-        jmp 9f
-1:      movw K(OwnPsp), %ds
-        movb $0x3C, %ah
-        movw $0x06, %cx
-        movw $PSP_SwapFileName, %dx
-        int $0x21
-        jc SwapFailure
-        movw %ax, K(SwapHandle)
-        movb $WriteFile, %ah
-        call DiskTransfer
-        movb $WriteFile, %ah
-        call DiskTransfer
-        call CloseSwapFile
-9:      popw %es
+2:      popw %es
         popw %ds
         popal
         retl

@@ -15,25 +15,26 @@
 #define KB_OwnDta 30
 #define KB_InterruptedPsp 34
 #define KB_SavedBreak 36
-#define KB_SwapHandle 37
-#define KB_MemHandle 39
-#define KB_Remaining 41
-#define KB_SwapLength 45
-#define KB_SwapStart 49
-#define KB_XmsMove 53
-#define KB_XmsEntry 69
-#define KB_EmsFrame 73
-#define KB_EmsPagesPerImage 75
-#define KB_VectorSnapshot 77
-#define KB_KernelStack 1101
-#define KB_KernelStackEnd 1485
-#define KB_ScreenColumns 1485
-#define KB_ScreenSegment 1486
-#define KB_SavedTopRow 1488
-#define KB_Messages 1648
-#define KB_HookTable 1717
-#define KB_TerminateAddress 1767 /* where DOS returns when the program terminates (kept resident) */
-#define KB_Size 1771
+#define KB_SwapMedium 37 /* which swap medium holds the image: a Medium_ value */
+#define KB_SwapHandle 38
+#define KB_MemHandle 40
+#define KB_Remaining 42
+#define KB_SwapLength 46
+#define KB_SwapStart 50
+#define KB_XmsMove 54
+#define KB_XmsEntry 70
+#define KB_EmsFrame 74
+#define KB_EmsPagesPerImage 76
+#define KB_VectorSnapshot 78
+#define KB_KernelStack 1102
+#define KB_KernelStackEnd 1486
+#define KB_ScreenColumns 1486
+#define KB_ScreenSegment 1487
+#define KB_SavedTopRow 1489
+#define KB_Messages 1649
+#define KB_HookTable 1718
+#define KB_TerminateAddress 1768 /* where DOS returns when the program terminates (kept resident) */
+#define KB_Size 1772
 
 /* The swap file's ASCIIZ path lives in the kernel's PSP, in the second half of the command tail, which DOS no
    longer needs once the program runs (the first half stays free for a find-first record in the default DTA). */
@@ -58,9 +59,20 @@
 #define F_Active 0x0004
 #define F_HotkeyPending 0x0008
 #define F_RemovalApproved 0x0010
-#define F_NothingSwapped 0x0040
-#define F_SwapToDisk 0x0080
-#define F_SwapToXms 0x0100
-#define F_SwapToEms 0x0200
+
+/* Swap media, the values of SwapMedium: each has a row of resident routines in MediumTable (kernel/swap_media.S)
+   and, but for Medium_None, a row in SwapMedia (kernel/swap_media.cpp) with its allocation in C++. */
+#define Medium_None 0 /* nothing swapped: the whole program stays resident */
+#define Medium_File 1
+#define Medium_Xms 2
+#define Medium_Ems 3
+#define MediumCount 4
+
+/* A row of MediumTable: the offsets of the medium's resident routines (contracts in kernel/swap_media.S). */
+#define MR_Open 0
+#define MR_Move 2
+#define MR_Close 4
+#define MR_Release 6
+#define MediumRowSize 8
 
 #define HotkeyPatience 10 /* timer ticks a pending hotkey waits for a safe moment */

@@ -38,12 +38,10 @@ Activate:
         jnz 1f
 Refuse: call Buzz                       /* nothing has been swapped in */
         jmp RestoreInterruptedContext
-1:      testw $F_NothingSwapped, K(Flags)
-        jnz 2f
-        movb $1, %bl
+1:      movb $1, %bl
         call ExchangeImages
-        jc Refuse                       /* no swap file to open: the machine runs on without the popup */
-2:      movb $0x2F, %ah
+        jc Refuse                       /* the medium did not open: the machine runs on without the popup */
+        movb $0x2F, %ah
         int $0x21
         movw %bx, K(InterruptedDta)
         movw %es, K(InterruptedDta + 2)
@@ -86,8 +84,6 @@ PopDown:
         movb $0x1A, %ah
         int $0x21
         popw %ds
-        testw $F_NothingSwapped, K(Flags)
-        jnz RestoreInterruptedContext
         xorb %bl, %bl
         call ExchangeImages
 RestoreInterruptedContext:

@@ -52,8 +52,8 @@ RemoteEntry:
         popw %bp
         lret $2
 
-/* RemoveResident. Only when RemovalApproved is set: the hooked vectors back, the swap medium released (XMS block,
-   EMS pages, or the swap file deleted), then the PSP block freed (the environment went back when going resident).
+/* RemoveResident. Only when RemovalApproved is set: the hooked vectors back, the swap medium released (its Release
+   routine), then the PSP block freed (the environment went back when going resident).
    Results are not examined. Preserves all registers but the flags. */
         .globl RemoveResident
 RemoveResident:
@@ -72,26 +72,9 @@ RemoveResident:
         int $0x21
         addw $HookEntrySize, %si
         jmp 2b
-3:      testw $F_SwapToXms, K(Flags)
-        jz 4f
-        movb $0x0A, %ah
-        movw K(MemHandle), %dx
-        lcall *K(XmsEntry)
-        jmp 6f
-4:      testw $F_SwapToEms, K(Flags)
-        jz 5f
-        movb $0x45, %ah
-        movw K(MemHandle), %dx
-        int $0x67
-        jmp 6f
-5:      movw K(OwnPsp), %ds
-        movw $0x4301, %ax
-        xorw %cx, %cx
-        movw $PSP_SwapFileName, %dx
-        int $0x21
-        movb $0x41, %ah
-        int $0x21
-6:      movw K(OwnPsp), %es
+3:      movw $MR_Release, %ax
+        call CallMedium
+        movw K(OwnPsp), %es
         movb $0x49, %ah
         int $0x21
         popw %es

@@ -26,8 +26,6 @@ enum : uint8_t { NotEnoughDiskSpace = 0, AlreadyResident = 1, ReadyToGoResident 
 uint8_t PrepareResidency();
 [[noreturn]] void GoResident();
 void PassParameters(const ResidentParamsRecord& params);
-bool AllocateXms();
-bool AllocateEms();
 int32_t DriveFreeSpace(uint8_t drive);
 void ExpandPath(TextOf<SwapFileNameLength>& name);
 // Exchanges the run time's vectors with the live ones (twice in a row changes nothing).

@@ -83,7 +83,7 @@ void SetParameters(const std::string& swapFile, uint16_t length) {
 }
 
 uint16_t Flags() { return KernelWord(&KernelBlock.Flags); }
-const uint16_t Media = F_SwapToXms | F_SwapToEms;
+uint8_t Medium() { return FarReadByte(KernelField(&KernelBlock.SwapMedium)); }
 
 class PrepareResidencyTest : public ::testing::Test {
 protected:
@@ -107,30 +107,30 @@ TEST_F(PrepareResidencyTest, TheMediumIsXmsThenEmsThenTheSwapFile) {
     struct Case {
         const char* what;
         Drivers drivers;
-        uint16_t medium;  // flag set, 0: the swap file
+        uint8_t medium;
         int xmsAsked, emsAsked;
     } cases[] = {
-        {"XMS", {true, 100, true, 100}, F_SwapToXms, 2 * 40, -1},
-        {"XMS too small, EMS", {true, 79, true, 6}, F_SwapToEms, 2 * 40, 6},
-        {"EMS only", {false, 0, true, 100}, F_SwapToEms, -1, 6},
-        {"EMS too small, disk", {false, 0, true, 5}, 0, -1, 6},
-        {"no driver, disk", {}, 0, -1, -1},
+        {"XMS", {true, 100, true, 100}, Medium_Xms, 2 * 40, -1},
+        {"XMS too small, EMS", {true, 79, true, 6}, Medium_Ems, 2 * 40, 6},
+        {"EMS only", {false, 0, true, 100}, Medium_Ems, -1, 6},
+        {"EMS too small, disk", {false, 0, true, 5}, Medium_File, -1, 6},
+        {"no driver, disk", {}, Medium_File, -1, -1},
     };
     for (const Case& c : cases) {
         Start(32u << 20, c.drivers);
         SetParameters("C:\\$QUORVA$.SWP", length);
         EXPECT_EQ(PrepareResidency(), ReadyToGoResident) << c.what;
-        EXPECT_EQ(Flags() & Media, c.medium) << c.what;
+        EXPECT_EQ(Medium(), c.medium) << c.what;
         EXPECT_EQ(asked.xmsKilobytes, c.xmsAsked) << c.what;
         EXPECT_EQ(asked.emsPages, c.emsAsked) << c.what;
         EXPECT_EQ(ResidentParams.SwapLength, length) << c.what;
-        if (c.medium == F_SwapToXms) {
+        if (c.medium == Medium_Xms) {
             EXPECT_EQ(KernelWord(&KernelBlock.MemHandle), XmsHandle) << c.what;
             FarPointer entry;
             CopyFromFar(&entry, KernelField(&KernelBlock.XmsEntry), 4);
             EXPECT_EQ(LinearAddress(entry), LinearAddress(XmsDriver)) << c.what;
         }
-        if (c.medium == F_SwapToEms) {
+        if (c.medium == Medium_Ems) {
             EXPECT_EQ(KernelWord(&KernelBlock.MemHandle), EmsHandle) << c.what;
             EXPECT_EQ(KernelWord(&KernelBlock.EmsFrame), EmsFrameSegment) << c.what;
             EXPECT_EQ(KernelWord(&KernelBlock.EmsPagesPerImage), 3) << c.what;
@@ -162,7 +162,7 @@ TEST_F(PrepareResidencyTest, TheSwapFileNeedsMoreThanTwoImagesOfFreeSpaceOnADriv
         Start(c.freeBytes, Drivers{});
         SetParameters(c.swapFile, length);
         EXPECT_EQ(PrepareResidency(), c.result) << c.what;
-        EXPECT_EQ(Flags() & Media, 0) << c.what;
+        EXPECT_EQ(Medium(), c.result == ReadyToGoResident ? Medium_File : Medium_None) << c.what;
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(PrepareResidencyTest, NothingToSwapAsksNoMediumAndNoDisk) {
     Start(0, Drivers{true, 100, true, 100});
     SetParameters("Q:\\$QUORVA$.SWP", 0);
     EXPECT_EQ(PrepareResidency(), ReadyToGoResident);
-    EXPECT_EQ(Flags() & Media, 0);
+    EXPECT_EQ(Medium(), Medium_None);
     EXPECT_EQ(asked.xmsKilobytes, -1);
     EXPECT_EQ(asked.emsPages, -1);
     EXPECT_EQ(ResidentParams.SwapLength, 0);
