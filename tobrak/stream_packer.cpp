@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tobrak/pack_processors.h"
 #include "tobrak/pack_variants.h"
 #include "tobrak/stream_coder.h"
 
@@ -442,9 +443,7 @@ private:
 
 }  // namespace
 
-PackOptions DefaultPackOptions() {
-  return PackOptions{BestParse(), std::max(std::thread::hardware_concurrency(), 1u), 128 << 10, 1e9};
-}
+PackOptions DefaultPackOptions() { return PackOptions{BestParse(), UsableProcessors(), 128 << 10, 1e9}; }
 
 PackResult PackStream(uint32_t n, PackInput& input, PackOutput& output, const PackOptions& options) {
   ChunkedPack pack(n, input, options);

@@ -34,8 +34,8 @@ struct PackOptions {
   double quickParse;
 };
 
-// The widest parse the processor has, a thread per processor, chunks of 128 KB, one thread while chunks
-// parse at more than 1 GB/s.
+// The widest parse the processor has, a thread per processor the process may use (UsableProcessors), chunks
+// of 128 KB, one thread while chunks parse at more than 1 GB/s.
 PackOptions DefaultPackOptions();
 
 enum class PackStatus { kPacked, kReadFailed, kWriteFailed };
