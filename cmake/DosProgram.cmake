@@ -12,8 +12,8 @@
 # objects of its libraries (and of theirs, each once) and the DOS start-up and machine seam of platform/dos, and writes
 # ${DOS_OUTPUT_DIRECTORY}/<FILE.EXE>. Every build prints the program's size report; a code or data segment over
 # 64 KiB fails it. The target <name> builds with `all`; its property DOS_EXECUTABLE holds the file's path, e.g.
-# $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line, and DOS_SYMBOLS its link's symbol table
-# (nm output: offsets in the code or data segment).
+# $<TARGET_PROPERTY:quorva_exe,DOS_EXECUTABLE> in a test's command line, DOS_SYMBOLS its link's symbol table
+# (nm output: offsets in the code or data segment) and DOS_ELF the linked ELF file, which keeps the relocations.
 #
 # Memory image (cmake/dos_program.ld): CS:0 starts with the kernel region, then ResidentBoundary (paragraph
 # aligned), then the rest of the code; DS = SS is the next paragraph after the code and holds the data, bss, the
@@ -146,7 +146,7 @@ function(add_dos_program name)
     OUTPUT ${exe} ${elf}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOS_OUTPUT_DIRECTORY}
     COMMAND ${DOS_LD} -m elf_i386 -nostdlib -z noexecstack --no-warn-rwx-segments --no-check-sections
-            --gc-sections -T ${DOS_LINKER_SCRIPT} -Map=${work}/${name}.map -o ${elf} ${objects}
+            --gc-sections --emit-relocs -T ${DOS_LINKER_SCRIPT} -Map=${work}/${name}.map -o ${elf} ${objects}
     COMMAND ${DOS_OBJCOPY} -O binary ${elf} ${image}
     COMMAND ${DOS_NM} ${elf} > ${symbols}
     COMMAND mzimage ${DOS_OUTPUT} ${image} ${symbols} ${exe}
@@ -158,7 +158,7 @@ function(add_dos_program name)
     DEPENDS ${exe}
     VERBATIM)
   add_dependencies(${name} ${libraries})
-  set_target_properties(${name} PROPERTIES DOS_EXECUTABLE ${exe} DOS_SYMBOLS ${symbols})
+  set_target_properties(${name} PROPERTIES DOS_EXECUTABLE ${exe} DOS_SYMBOLS ${symbols} DOS_ELF ${elf})
 endfunction()
 
 # The start-up stub, the machine seam and what g++ expects of a C++ run time; part of every DOS program.
