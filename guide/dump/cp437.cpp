@@ -40,3 +40,9 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | (c & 0x3F));
     }
 }
+
+std::string Utf8Of(const std::string& cp437) {
+    std::string out;
+    for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(uint8_t(c)));
+    return out;
+}

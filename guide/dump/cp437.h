@@ -8,3 +8,5 @@
 char32_t Cp437ToUnicode(uint8_t code);
 // Appends the character as UTF-8 (the characters of the table need at most three bytes).
 void AppendUtf8(std::string& out, char32_t c);
+// The text in UTF-8, every byte as its glyph.
+std::string Utf8Of(const std::string& cp437);

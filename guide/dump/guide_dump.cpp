@@ -9,8 +9,10 @@
 #include "guide/entries.h"
 #include "guide/guide_file.h"
 #include "guide/guide_menu.h"
+#include "guide/dump/html_text.h"
 #include "guide/dump/json_text.h"
 #include "guide/dump/long_lines.h"
+#include "guide/dump/whole_entry.h"
 
 namespace {
 
@@ -101,9 +103,20 @@ void DumpEntry(int32_t position, int8_t kind, std::string& out, std::vector<int3
     }
 }
 
+// Reads the entry whole to see whether the file ends inside it; it is named by its first line that shows something.
+void WarnWhenCut(int32_t position, std::vector<std::string>& warnings) {
+    static WholeEntry entry;
+    ReadWholeEntry(position, entry);
+    if (!entry.cut) return;
+    std::string title;
+    for (size_t i = 0; title.find_first_not_of(' ') == std::string::npos && i < entry.lines.size(); ++i)
+        title = LineText(entry.lines[i]);
+    warnings.push_back(CutEntryWarning(title, position));
+}
+
 }  // namespace
 
-bool DumpGuide(const char* dosPath, std::string& json) {
+bool DumpGuide(const char* dosPath, std::string& json, std::vector<std::string>* warnings) {
     Text path;
     AssignText(path, dosPath, unsigned(std::strlen(dosPath)));
     if (!OpenGuide(path)) return false;
@@ -152,6 +165,7 @@ bool DumpGuide(const char* dosPath, std::string& json) {
         if (kind == NoEntryKind) continue;
         size_t start = entries.size();
         DumpEntry(position, kind, entries, links);
+        if (warnings) WarnWhenCut(position, *warnings);
         texts.push_back({position, start, entries.size() - start});
     }
     std::sort(texts.begin(), texts.end(),

@@ -1,176 +1,220 @@
 // Writes the web site of a guide: every entry reachable from the menus (or the first record) along lines, see-also
-// references, previous/next and parent links, each as a page. Page names come from entry positions only, never
-// from the guide's texts, and every text is escaped; links are written only to entries, so each leads to a page.
+// references, previous/next and parent links, each as a page named after its title, every line with an anchor.
+// Every text of the guide is escaped, and links are written only to entries that have a page, so that each leads to
+// a page and an anchor of the site.
 #include "guide/dump/guide_site.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <deque>
 #include <fstream>
-#include <set>
-#include <sys/stat.h>
+#include <sstream>
 
 #include "guide/entries.h"
 #include "guide/guide_file.h"
-#include "guide/guide_menu.h"
 #include "guide/dump/html_text.h"
-#include "guide/dump/long_lines.h"
+#include "guide/dump/page_names.h"
+#include "guide/dump/site_entries.h"
+#include "guide/dump/site_files.h"
+#include "guide/dump/site_folder.h"
+#include "guide/dump/site_search.h"
 
 namespace {
 
-GuideMenuRecord Menu;
+const char UserStyleName[] = "user.css";
 
-const char StyleSheet[] =
-    "body { margin: 0; padding: 1em; background: #000; }\n"
-    "main { display: inline-block; min-width: 80ch; padding: 0.5em 1ch; background: #0000AA; color: #55FFFF;\n"
-    "       font-family: \"DejaVu Sans Mono\", \"Liberation Mono\", monospace; line-height: 1.2; }\n"
-    "h1, h2 { font-size: 1em; margin: 0.5em 0; color: #FFFF55; }\n"
-    "pre { font-family: inherit; margin: 0.5em 0; white-space: pre; }\n"
-    "ul { list-style: none; padding: 0; margin: 0.5em 0; }\n"
-    "li { white-space: pre; }\n"
-    "a { color: inherit; }\n"
-    "a:focus, a:hover { background: #00AAAA; color: #000; }\n"
-    "nav { margin: 0.5em 0; }\n"
-    "nav a { margin-right: 1ch; }\n"
-    ".bold { color: #FFFF55; font-weight: bold; }\n"
-    ".underline { color: #FF55FF; text-decoration: underline; }\n"
-    ".reverse { background: #00AAAA; color: #000; }\n";
-
-std::string PageName(int32_t position) { return "entry" + std::to_string(position) + ".html"; }
-
-bool IsEntry(int32_t position) { return EntryKindAt(position) != NoEntryKind; }
-
-// A link to the entry's page, or the text alone when the position holds no entry.
-std::string LinkOrText(int32_t target, const std::string& html, const char* cssClass, const char* rel = nullptr) {
-    std::string classes = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
-    if (!IsEntry(target)) return "<span" + classes + ">" + html + "</span>";
-    std::string relation = rel ? std::string(" rel=\"") + rel + "\"" : "";
-    return "<a" + classes + relation + " href=\"" + PageName(target) + "\">" + html + "</a>";
-}
-
-std::string PageStart(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
-           "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n<main>\n";
-}
-
-const char PageEnd[] = "</main>\n</body>\n</html>\n";
+std::string Anchor(size_t line) { return "L" + std::to_string(line); }
 
 class SiteWriter {
 public:
-    SiteWriter(const std::string& folder, std::string& error) : folder_(folder), error_(error) {}
+    SiteWriter(const SiteGuide& guide, const SiteOptions& options, SiteFolder& folder, std::string& error)
+        : guide_(guide), options_(options), folder_(folder), error_(error), title_(HtmlOf(guide.title)) {}
 
     bool Write() {
-        title_ = PlainHtml(GuideFile.title);
-        if (!WriteIndex()) return false;
-        while (!queue_.empty()) {
-            int32_t position = queue_.front();
-            queue_.pop_front();
-            if (!written_.insert(position).second || !IsEntry(position)) continue;
-            if (!WriteEntry(position)) return false;
-        }
-        return WriteFile("style.css", StyleSheet);
+        if (!WriteIndex() || !WriteAz()) return false;
+        for (const SiteEntry& entry : guide_.entries)
+            if (!WriteEntry(entry)) return false;
+        for (size_t i = 0; i < SiteFileCount; ++i)
+            if (!folder_.Write(SiteFiles[i].name,
+                               std::string(reinterpret_cast<const char*>(SiteFiles[i].bytes), SiteFiles[i].size),
+                               error_))
+                return false;
+        if (!options_.styleSheet.empty() && !WriteUserStyle()) return false;
+        return folder_.Write("search-index.js", SearchIndexScript(guide_), error_);
     }
 
 private:
-    bool WriteFile(const std::string& name, const std::string& content) {
-        errno = 0;
-        std::ofstream out(folder_ + "/" + name, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.close();
-        if (out) return true;
-        error_ = "cannot write " + folder_ + "/" + name + ": " + std::strerror(errno != 0 ? errno : EIO);
-        return false;
+    bool WriteUserStyle() {
+        std::ifstream in(options_.styleSheet, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (!in) {
+            error_ = "cannot read the style sheet " + options_.styleSheet;
+            return false;
+        }
+        return folder_.Write(UserStyleName, content.str(), error_);
     }
+
+    // A link to the entry's page (at a line when `line` is not 0), or the text alone when no page holds an entry
+    // there.
+    std::string LinkOrText(int32_t target, const std::string& html, const char* cssClass, size_t line = 0,
+                           const char* rel = nullptr) const {
+        std::string classes = cssClass ? std::string(" class=\"") + cssClass + "\"" : "";
+        const SiteEntry* entry = guide_.Find(target);
+        if (entry == nullptr) return "<span" + classes + ">" + html + "</span>";
+        std::string relation = rel ? std::string(" rel=\"") + rel + "\"" : "";
+        std::string href = entry->page + (line ? "#" + Anchor(line) : "");
+        return "<a" + classes + relation + " href=\"" + href + "\">" + html + "</a>";
+    }
+
+    // The page up to its main element; an entry's page names the entry's file position in it.
+    std::string PageStart(const std::string& pageTitle, const std::string& links, int32_t position = -1) const {
+        std::string page = "<!DOCTYPE html>\n<html lang=\"" + options_.language +
+                           "\">\n<head>\n<meta charset=\"utf-8\">\n"
+                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+                           pageTitle +
+                           "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n"
+                           "<link rel=\"stylesheet\" href=\"print.css\" media=\"print\">\n";
+        if (!options_.styleSheet.empty())
+            page += "<link rel=\"stylesheet\" href=\"" + std::string(UserStyleName) + "\">\n";
+        return page +
+               "<script src=\"search.js\" defer></script>\n</head>\n<body>\n<header class=\"site\">\n"
+               "<nav class=\"links\">\n<a rel=\"index\" href=\"index.html\">Menus</a>\n"
+               "<a class=\"az\" href=\"a-z.html\">A\u2013Z</a>\n" +
+               links +
+               "</nav>\n<form class=\"search\" role=\"search\" hidden>\n"
+               "<input type=\"search\" name=\"q\" placeholder=\"Search (press /)\" aria-label=\"Search the guide\" "
+               "autocomplete=\"off\">\n<span class=\"status\" role=\"status\" aria-live=\"polite\"></span>\n"
+               "<ol class=\"results\"></ol>\n</form>\n</header>\n" +
+               (position < 0 ? std::string("<main>\n") : "<main data-position=\"" + std::to_string(position) + "\">\n");
+    }
+
+    static constexpr const char* PageEnd = "</main>\n</body>\n</html>\n";
 
     bool WriteIndex() {
-        std::string page = PageStart(title_) + "<h1 class=\"title\">" + title_ + "</h1>\n<pre class=\"credits\">";
-        uint8_t lastCredit = GuideCreditCount;
-        while (lastCredit > 0 && GuideCredit(lastCredit).Length() == 0) --lastCredit;
-        for (uint8_t i = 1; i <= lastCredit; ++i)
-            page += "<span class=\"line\">" + PlainHtml(GuideCredit(i)) + "</span>\n";
+        std::string page = PageStart(title_, "") + "<h1 class=\"title\">" + title_ + "</h1>\n<pre class=\"credits\">";
+        for (const std::string& credit : guide_.credits) page += "<span class=\"line\">" + HtmlOf(credit) + "</span>\n";
         page += "</pre>\n<nav class=\"menus\">\n";
-        for (uint8_t m = 1; m <= GuideFile.menuCount; ++m) {
-            ReadMenu(GuideMenuPosition(m), Menu);
-            page += "<section class=\"menu\">\n<h2>" + PlainHtml(Menu.title) + "</h2>\n<ul>\n";
-            for (uint16_t j = 1; j <= Menu.itemCount; ++j) {
-                page +=
-                    "<li>" + LinkOrText(MenuItemTarget(Menu, j), PlainHtml(MenuItemText(Menu, j)), "item") + "</li>\n";
-                queue_.push_back(MenuItemTarget(Menu, j));
-            }
+        for (const WholeMenu& menu : guide_.menus) {
+            page += "<section class=\"menu\">\n<h2>" + HtmlOf(menu.title) + "</h2>\n<ul>\n";
+            for (size_t j = 0; j < menu.items.size(); ++j)
+                page += "<li>" + LinkOrText(menu.targets[j], HtmlOf(menu.items[j]), "item") + "</li>\n";
             page += "</ul>\n</section>\n";
-            ReleaseMenu(Menu);
         }
-        if (GuideFile.menuCount == 0) {
+        if (guide_.menus.empty())
             page += "<ul>\n<li>" + LinkOrText(GuideHeaderSize(), "First entry", "item") + "</li>\n</ul>\n";
-            queue_.push_back(GuideHeaderSize());
-        }
-        return WriteFile("index.html", page + "</nav>\n" + PageEnd);
+        return folder_.Write("index.html", page + "</nav>\n" + PageEnd, error_);
     }
 
-    // The links above an entry: the menus, its parent, and for a long entry the previous and next entry.
-    std::string Navigation(int32_t parent, const int32_t* previous, const int32_t* next) {
-        std::string nav = "<nav class=\"links\">\n<a rel=\"index\" href=\"index.html\">Menus</a>\n";
-        if (IsEntry(parent)) nav += LinkOrText(parent, "Up", "up", "up") + "\n";
-        queue_.push_back(parent);
-        if (previous && IsEntry(*previous)) nav += LinkOrText(*previous, "Previous", "previous", "prev") + "\n";
-        if (next && IsEntry(*next)) nav += LinkOrText(*next, "Next", "next", "next") + "\n";
-        return nav + "</nav>\n";
-    }
-
-    bool WriteEntry(int32_t position) {
-        std::string page;
-        if (EntryKindAt(position) == ShortEntryKind) {
-            ReadShortEntry(position, ShortEntry);
-            page = PageStart(title_ + ": " + HtmlOf(LineText(ShortLineText(ShortEntry, 1)))) +
-                   Navigation(ShortEntry.parentPosition, nullptr, nullptr) + "<ul class=\"entry short\">\n";
-            for (uint16_t i = 1; i <= ShortEntry.lineCount; ++i) {
-                int32_t target = ShortLineTarget(ShortEntry, i);
-                page += "<li>" + LinkOrText(target, LineHtml(ShortLineText(ShortEntry, i)), "line") + "</li>\n";
-                queue_.push_back(target);
+    // Every entry by title, under the letter it sorts by.
+    bool WriteAz() {
+        std::vector<const SiteEntry*> sorted;
+        for (const SiteEntry& entry : guide_.entries) sorted.push_back(&entry);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const SiteEntry* a, const SiteEntry* b) { return SortKey(a->title) < SortKey(b->title); });
+        std::string page = PageStart(title_ + ": A\u2013Z", "") + "<h1>" + title_ +
+                           ": every entry, A\u2013Z</h1>\n<div class=\"az\">\n";
+        std::string group;
+        for (const SiteEntry* entry : sorted) {
+            std::string key = SortKey(entry->title);
+            char first = key.empty() ? ' ' : key[0];
+            std::string heading = first >= 'a' && first <= 'z'   ? std::string(1, char(first - 32))
+                                  : first >= '0' && first <= '9' ? "0\u20139"
+                                                                 : "\u2026";
+            if (heading != group) {
+                page += group.empty() ? "" : "</ul>\n";
+                page += "<h2>" + heading + "</h2>\n<ul>\n";
+                group = heading;
             }
+            page += "<li><a class=\"entry-link\" href=\"" + entry->page + "\">" + HtmlOf(entry->title) + "</a></li>\n";
+        }
+        page += group.empty() ? "</div>\n" : "</ul>\n</div>\n";
+        return folder_.Write("a-z.html", page + PageEnd, error_);
+    }
+
+    // The links above an entry besides the menus and the A-Z page: its parent (at the line that leads here), and
+    // for a long entry the previous and next entry.
+    std::string Links(const WholeEntry& entry) const {
+        std::string links;
+        const SiteEntry* parent = guide_.Find(entry.parentPosition);
+        if (parent != nullptr) {
+            size_t line = entry.parentLine >= 0 && size_t(entry.parentLine) < parent->record.lines.size()
+                              ? size_t(entry.parentLine) + 1
+                              : 0;
+            links += LinkOrText(entry.parentPosition, "Up", "up", line, "up") + "\n";
+        }
+        if (guide_.Find(entry.previousPosition))
+            links += LinkOrText(entry.previousPosition, "Previous", "previous", 0, "prev") + "\n";
+        if (guide_.Find(entry.nextPosition)) links += LinkOrText(entry.nextPosition, "Next", "next", 0, "next") + "\n";
+        return links;
+    }
+
+    bool WriteEntry(const SiteEntry& site) {
+        const WholeEntry& entry = site.record;
+        std::string heading = HtmlOf(site.title);
+        // A heading the entry's first line already shows is there for the page's outline only.
+        bool shown = !entry.lines.empty() && TidyText(LineText(entry.lines[0])) == site.title;
+        std::string page = PageStart(title_ + ": " + heading, Links(entry), site.position) +
+                           (shown ? "<h1 class=\"entry-title shown\">" : "<h1 class=\"entry-title\">") + heading +
+                           "</h1>\n";
+        if (entry.cut)
+            page +=
+                "<p class=\"damaged\">The guide file ends inside this entry: what lay past its end is "
+                "missing.</p>\n";
+        if (entry.kind == ShortEntryKind) {
+            page += "<ul class=\"entry short\">\n";
+            for (size_t i = 0; i < entry.lines.size(); ++i)
+                page += "<li id=\"" + Anchor(i + 1) + "\">" +
+                        LinkOrText(entry.targets[i], LineHtml(entry.lines[i]), "line") + "</li>\n";
             page += "</ul>\n";
-            ReleaseShortEntry(ShortEntry);
         } else {
-            ReadLongEntry(position, LongEntry);
-            int32_t previous = PreviousEntry(LongEntry), next = NextEntry(LongEntry);
-            page = PageStart(title_ + ": " + HtmlOf(LineText(LongLineText(LongEntry, 1)))) +
-                   Navigation(LongEntry.parentPosition, &previous, &next) + "<pre class=\"entry long\">";
-            for (uint16_t i = 1, count = DumpedLongLines(); i <= count; ++i)
-                page += "<span class=\"line\">" + LineHtml(LongLineText(LongEntry, i)) + "</span>\n";
+            page += "<pre class=\"entry long\">";
+            for (size_t i = 0; i < entry.lines.size(); ++i)
+                page += "<span class=\"line\" id=\"" + Anchor(i + 1) + "\">" + LineHtml(entry.lines[i]) + "</span>\n";
             page += "</pre>\n";
-            if (LongEntry.seeAlsoCount > 0) page += "<nav class=\"see-also\">See also:\n";
-            for (uint16_t i = 1; i <= LongEntry.seeAlsoCount; ++i) {
-                page += LinkOrText(SeeAlsoTarget(LongEntry, i), PlainHtml(SeeAlsoText(LongEntry, i)), "see") + "\n";
-                queue_.push_back(SeeAlsoTarget(LongEntry, i));
-            }
-            if (LongEntry.seeAlsoCount > 0) page += "</nav>\n";
-            queue_.push_back(previous);
-            queue_.push_back(next);
-            ReleaseLongEntry(LongEntry);
+            if (!entry.seeAlsoTexts.empty()) page += "<nav class=\"see-also\">See also:\n";
+            for (size_t i = 0; i < entry.seeAlsoTexts.size(); ++i)
+                page += LinkOrText(entry.seeAlsoTargets[i], HtmlOf(entry.seeAlsoTexts[i]), "see") + "\n";
+            if (!entry.seeAlsoTexts.empty()) page += "</nav>\n";
         }
-        return WriteFile(PageName(position), page + PageEnd);
+        return folder_.Write(site.page, page + PageEnd, error_);
     }
 
-    std::string folder_;
+    const SiteGuide& guide_;
+    const SiteOptions& options_;
+    SiteFolder& folder_;
     std::string& error_;
     std::string title_;
-    std::deque<int32_t> queue_;
-    std::set<int32_t> written_;
 };
+
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
-bool WriteGuideSite(const char* dosPath, const std::string& folder, std::string& error) {
+bool IsLanguageTag(const std::string& tag) {
+    size_t start = 0;
+    for (size_t end; start <= tag.size(); start = end + 1) {
+        end = std::min(tag.find('-', start), tag.size());
+        if (end == start || end - start > 8) return false;
+        for (size_t i = start; i < end; ++i)
+            if (!IsLetterOrDigit(tag[i]) || (start == 0 && tag[i] >= '0' && tag[i] <= '9')) return false;
+    }
+    return true;
+}
+
+bool WriteGuideSite(const char* dosPath, const std::string& folder, const SiteOptions& options, std::string& error,
+                    std::vector<std::string>& warnings) {
     Text path;
     AssignText(path, dosPath, unsigned(std::strlen(dosPath)));
     if (!OpenGuide(path)) {
         error = "not a guide file";
         return false;
     }
-    bool written = false;
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-        error = "cannot make the folder " + folder + ": " + std::strerror(errno);
-    else written = SiteWriter(folder, error).Write();
+    SiteGuide guide;
+    ReadSiteGuide(guide);
     CloseGuide();
-    return written;
+    for (const SiteEntry& entry : guide.entries)
+        if (entry.record.cut) warnings.push_back(CutEntryWarning(entry.title, entry.position));
+    SiteFolder site;
+    return site.Open(folder, options.replace, error) && SiteWriter(guide, options, site, error).Write() &&
+           site.Commit(error);
 }

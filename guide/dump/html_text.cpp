@@ -33,15 +33,15 @@ void AppendGlyph(std::string& out, uint8_t c) {
 // carries over from one code to the next within the line).
 class LineDecoder {
 public:
-    explicit LineDecoder(TextRef line) : line_(line) {}
+    explicit LineDecoder(std::string_view line) : line_(line) {}
 
     std::vector<Cell> Cells() {
-        while (next_ < line_.Length()) {
+        while (next_ < line_.size()) {
             uint8_t ch = Take();
             if (ch == 0xFF) {
                 for (uint8_t n = Take(); n > 0; --n) Put(' ');
             } else if (ch == '^') {
-                if (next_ < line_.Length()) DisplayCode();
+                if (next_ < line_.size()) DisplayCode();
             } else {
                 Put(ch);
             }
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    uint8_t Take() { return next_ < line_.Length() ? uint8_t(line_[next_++]) : 0; }
+    uint8_t Take() { return next_ < line_.size() ? uint8_t(line_[next_++]) : 0; }
     void Put(uint8_t ch) { cells_.push_back({ch, attr_}); }
     void Toggle(uint8_t attribute) { attr_ = attr_ == attribute ? uint8_t(NormalAttr) : attribute; }
 
@@ -74,8 +74,8 @@ private:
         }
     }
 
-    TextRef line_;
-    uint16_t next_ = 0;
+    std::string_view line_;
+    size_t next_ = 0;
     uint8_t attr_ = NormalAttr;
     uint8_t value_ = 0;
     std::vector<Cell> cells_;
@@ -91,21 +91,19 @@ std::string SpanStart(uint8_t attribute) {
 
 }  // namespace
 
-std::string HtmlOf(const std::string& cp437) {
+std::string HtmlOf(std::string_view cp437) {
     std::string out;
     for (char c : cp437) AppendGlyph(out, uint8_t(c));
     return out;
 }
 
-std::string PlainHtml(TextRef text) { return HtmlOf(std::string(text.Chars(), text.Length())); }
-
-std::string LineText(TextRef line) {
+std::string LineText(std::string_view line) {
     std::string text;
     for (const Cell& cell : LineDecoder(line).Cells()) text += char(cell.character);
     return text;
 }
 
-std::string LineHtml(TextRef line) {
+std::string LineHtml(std::string_view line) {
     std::string out;
     uint8_t current = NormalAttr;
     for (const Cell& cell : LineDecoder(line).Cells()) {

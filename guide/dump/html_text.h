@@ -2,15 +2,13 @@
 // display codes interpreted as the viewer does, drawn as styled spans.
 #pragma once
 #include <string>
-
-#include "platform/text.h"
+#include <string_view>
 
 // Every byte as its glyph; nothing is interpreted.
-std::string HtmlOf(const std::string& cp437);
-std::string PlainHtml(TextRef text);
+std::string HtmlOf(std::string_view cp437);
 // The characters an entry line shows: 0xFF runs as spaces, ^Cxx as the character, ^^ as a caret, other codes
-// dropped. The whole kept line, where the viewer's window shows its first 78 cells.
-std::string LineText(TextRef line);
+// dropped. The whole line, where the viewer's window shows its first 78 cells.
+std::string LineText(std::string_view line);
 // The line's characters as HTML, each run of one attribute in a span: the classes bold, underline and reverse for
 // the viewer's colours of ^B, ^U and ^R, an inline colour style for an ^Axx attribute.
-std::string LineHtml(TextRef line);
+std::string LineHtml(std::string_view line);

@@ -1,11 +1,13 @@
 """Headless Chromium driven through its DevTools protocol on a pipe (file descriptors 3 and 4, messages ended by
-NUL): open a page, evaluate JavaScript in it, take a screenshot. Every browser gets a new empty profile folder."""
+NUL): open a page, evaluate JavaScript in it, type and click as a user does, take a screenshot, at a desktop's or a
+phone's size. Every browser gets a new empty profile folder."""
 import base64
 import json
 import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 
 class BrowserError(Exception):
@@ -96,9 +98,44 @@ class Browser:
             raise BrowserError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def screenshot(self, path, width, height):
+    def wait_for(self, expression, timeout=10):
+        """The value of `expression` once it is truthy; BrowserError when it stays falsy for `timeout` seconds."""
+        end = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise BrowserError("still false after %ss: %s" % (timeout, expression))
+            time.sleep(0.05)
+
+    def viewport(self, width, height, phone=False):
+        """The window's size; a phone's (touch, a 2x screen) honours the page's viewport setting as phones do."""
         self.call("Emulation.setDeviceMetricsOverride", session=self.session, width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=2 if phone else 1, mobile=phone)
+
+    def press(self, key, code, key_code):
+        """A key press as the keyboard sends it: key down with its character, then key up."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", session=self.session, type=kind, key=key, code=code,
+                      windowsVirtualKeyCode=key_code, **({"text": key} if kind == "keyDown" and len(key) == 1 else {}))
+
+    def type(self, text):
+        self.call("Input.insertText", session=self.session, text=text)
+
+    def click(self, selector):
+        """Clicks the element's centre with the mouse and waits for the page it leads to."""
+        box = self.evaluate("(() => { const e = document.querySelector(%s); e.scrollIntoView({block: 'center'});"
+                            " const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];"
+                            " })()" % json.dumps(selector))
+        self.events = []
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", session=self.session, type=kind, x=box[0], y=box[1],
+                      button="left", clickCount=1)
+        self.wait_event("Page.loadEventFired")
+
+    def screenshot(self, path, width, height, phone=False):
+        self.viewport(width, height, phone)
         data = self.call("Page.captureScreenshot", session=self.session, format="png")["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))

@@ -157,8 +157,8 @@ TEST_F(DumpTest, WebPagesShowEveryLineThatStartsInTheFile) {
         uint16_t patchedCount;
         size_t shown;
     } cases[] = {
-        {600, 0, 600},    // every line of a long entry past 512
-        {2, 60000, 512},  // a hostile count: the first 512 as read, none of the rest past the end of the file
+        {600, 0, 600},  // every line of a long entry past 512
+        {2, 60000, 2},  // a hostile count: the lines in the file, none of those past its end
     };
     for (const Case& c : cases) {
         std::string source = "title T\nlong l\n";
@@ -167,13 +167,15 @@ TEST_F(DumpTest, WebPagesShowEveryLineThatStartsInTheFile) {
         if (c.patchedCount != 0) PatchWord(g.bytes, 378 + 4, c.patchedCount);
         Put("GUIDE.NG", g.bytes);
         std::string error;
-        ASSERT_TRUE(WriteGuideSite("C:\\GUIDE.NG", folder_ + "/site", error)) << error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(WriteGuideSite("C:\\GUIDE.NG", folder_ + "/site", SiteOptions(), error, warnings)) << error;
+        EXPECT_EQ(warnings.size(), c.patchedCount ? 1u : 0u);
         std::stringstream page;
-        page << std::ifstream(folder_ + "/site/entry378.html").rdbuf();
+        page << std::ifstream(folder_ + "/site/l1.html").rdbuf();
         std::string html = page.str();
         size_t shown = 0;
-        for (size_t at = html.find("<span class=\"line\">"); at != std::string::npos;
-             at = html.find("<span class=\"line\">", at + 1))
+        for (size_t at = html.find("<span class=\"line\" id="); at != std::string::npos;
+             at = html.find("<span class=\"line\" id=", at + 1))
             ++shown;
         EXPECT_EQ(shown, c.shown) << c.lines << " lines";
         EXPECT_NE(html.find(">L" + std::to_string(c.lines) + "<"), std::string::npos);

@@ -1,12 +1,17 @@
-"""ngdump --html in headless Chromium: on a small guide built here and on the manual, every link of every page leads
-to a page of the site, each page shows the lines of its entry (display codes interpreted, code page 437 as the PC
-draws it), and the display codes come out as styles. Takes a screenshot of a long entry of the manual.
+"""ngdump --html in headless Chromium, from file://: on guides built here and on the manual, every link of every page
+leads to a page and an anchor of the site, each page shows the lines of its entry (display codes interpreted, code
+page 437 as the PC draws it), the A-Z page lists every entry, the search finds a line and opens its entry there, no
+page scrolls sideways on a phone, page names survive a rebuild, and a failed run leaves the earlier site as it was.
+Takes screenshots of a page, of the search and of a page at a phone's width.
 
-Usage: site_test.py --ngbuild NGBUILD --ngdump NGDUMP --chromium CHROMIUM --guide QUORVA.NG [--screenshot PNG]"""
+Usage: site_test.py --ngbuild NGBUILD --ngdump NGDUMP --chromium CHROMIUM --guide QUORVA.NG [--screenshot-dir DIR]"""
 import argparse
 import json
 import os
+import re
+import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -111,22 +116,62 @@ def dump(guide):
     return json.loads(result.stdout)
 
 
-def make_site(guide, folder):
-    subprocess.run([ARGS.ngdump, "--html", guide, folder], check=True)
+def ngdump_html(guide, folder, *options, **run):
+    return subprocess.run([ARGS.ngdump, "--html", *options, guide, folder], capture_output=True, text=True, **run)
+
+
+def make_site(guide, folder, *options):
+    result = ngdump_html(guide, folder, *options)
+    if result.returncode != 0:
+        raise AssertionError("ngdump --html failed: " + result.stderr)
+    return result
+
+
+def build(folder, name, source):
+    path = os.path.join(folder, name + ".txt")
+    guide = os.path.join(folder, name + ".NG")
+    with open(path, "w", encoding="latin-1") as f:
+        f.write(source)
+    subprocess.run([ARGS.ngbuild, path, guide], check=True)
+    return guide
+
+
+def tree(folder):
+    """Every file under `folder` with its bytes (links as their target), so that two states compare exactly."""
+    found = {}
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, folder)
+            if os.path.islink(path):
+                found[rel] = ("link", os.readlink(path))
+            elif os.path.isfile(path):
+                with open(path, "rb") as f:
+                    found[rel] = ("file", f.read())
+    return found
 
 
 PAGE_FACTS = """(() => ({
   title: document.title,
+  lang: document.documentElement.lang,
+  viewport: (document.querySelector('meta[name=viewport]') || {}).content || null,
+  position: document.querySelector('main').dataset.position === undefined ? null
+            : Number(document.querySelector('main').dataset.position),
   heading: [...document.querySelectorAll('h1')].map(e => e.textContent),
   credits: [...document.querySelectorAll('.credits .line')].map(e => e.textContent),
   menus: [...document.querySelectorAll('.menu')].map(m => ({
     title: m.querySelector('h2').textContent,
     items: [...m.querySelectorAll('.item')].map(e => e.textContent)})),
   lines: [...document.querySelectorAll('.entry .line')].map(e => e.textContent),
+  lineIds: [...document.querySelectorAll('.entry.long .line, .entry.short li')].map(e => e.id),
   kind: document.querySelector('.entry.short') ? 'short' : document.querySelector('.entry.long') ? 'long' : null,
+  damaged: !!document.querySelector('.damaged'),
+  ids: [...document.querySelectorAll('[id]')].map(e => e.id),
   links: [...document.querySelectorAll('a[href]')].map(a => ({href: a.href, text: a.textContent, cls: a.className})),
+  az: [...document.querySelectorAll('.az a')].map(a => ({href: a.href, text: a.textContent})),
   seeAlso: [...document.querySelectorAll('.see-also .see')].map(e => e.textContent),
   font: document.querySelector('.entry') ? getComputedStyle(document.querySelector('.entry')).fontFamily : null,
+  search: !!document.querySelector('form.search:not([hidden]) input'),
   styled: [...document.querySelectorAll('.entry .line span')].map(s => {
     const c = getComputedStyle(s);
     return {text: s.textContent, weight: c.fontWeight, color: c.color, background: c.backgroundColor,
@@ -136,12 +181,14 @@ PAGE_FACTS = """(() => ({
 
 
 class SiteCrawl:
-    """Every page reachable from index.html in the browser, with what the page shows."""
+    """Every page reachable from index.html in the browser, with what the page shows; links that lead to no page of
+    the site, or to an anchor the page lacks, are listed in `broken`."""
 
     def __init__(self, chromium, folder):
         self.folder = os.path.realpath(folder)
         self.pages = {}
         self.broken = []
+        links = []
         with browser.Browser(chromium) as b:
             waiting = ["index.html"]
             while waiting:
@@ -153,10 +200,13 @@ class SiteCrawl:
                 self.pages[name] = facts
                 for link in facts["links"]:
                     target = self.page_of(link["href"])
-                    if target is None:
-                        self.broken.append((name, link["href"]))
-                    else:
+                    links.append((name, link["href"], target))
+                    if target is not None:
                         waiting.append(target)
+        for name, href, target in links:
+            anchor = urllib.parse.urlparse(href).fragment
+            if target is None or (anchor and anchor not in self.pages[target]["ids"]):
+                self.broken.append((name, href))
 
     def page_of(self, url):
         parts = urllib.parse.urlparse(url)
@@ -164,6 +214,29 @@ class SiteCrawl:
         if parts.scheme != "file" or os.path.dirname(path) != self.folder or not os.path.isfile(path):
             return None
         return os.path.basename(path)
+
+    def entry_pages(self):
+        """Entry position -> page name."""
+        return {facts["position"]: name for name, facts in self.pages.items() if facts["position"] is not None}
+
+
+# A long entry of 600 lines whose word "quasarlight" is found nowhere else, at line 537; other entries share words.
+SEARCH_SOURCE = ("title Search test\nmenu Topics\nitem Common words -> common\nitem Long story -> story\n"
+                 "item Quasar facts -> facts\n"
+                 "long common\nline the common word appears here\nline and here, common again\n"
+                 "long facts\nline nothing about that word, only common things\n"
+                 "long story\n" + "".join("line %s\n" % ("a quasarlight shines at the end" if i == 537 else
+                                                        "common line %d of the story" % i) for i in range(1, 601)))
+
+# Box-drawing lines and reverse rows, which join only when a line is as high as the font's cell.
+BOX_SOURCE = ("title Boxes\nmenu M\nitem Box -> box\nlong box\nline \xDA\xC4\xC4\xBF\nline \xB3  \xB3\n"
+              "line \xB3  \xB3\nline \xC0\xC4\xC4\xD9\nline ^Rreverse^R\nline ^Rreverse^R\n")
+
+# More than the DOS viewer holds: 12 menu items, a 600-line short entry, 25 see-alsos, a 300-character line.
+LARGE_SOURCE = ("title Large\nmenu Many\n" + "".join("item Item %d -> list\n" % i for i in range(1, 13)) +
+                "short list\n" + "".join("line Line %d -> text\n" % i for i in range(1, 601)) +
+                "long text\nline " + "".join("%03d" % i for i in range(100)) + "\nline after\n" +
+                "".join("see See %d -> list\n" % i for i in range(1, 26)))
 
 
 class SiteTest(unittest.TestCase):
@@ -192,31 +265,40 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(index["menus"], [{"title": glyphs(reader_bytes(m["title"])),
                                            "items": [glyphs(reader_bytes(i["text"])) for i in m["items"]]}
                                           for m in data["menus"]])
-        entries = {"entry%d.html" % e["position"]: e for e in data["entries"]}
-        self.assertLessEqual(set(entries), set(crawl.pages))
-        for name, entry in entries.items():
+        pages = crawl.entry_pages()
+        # The JSON follows lines, references and previous/next; the site also parents, so that "Up" always leads on.
+        self.assertLessEqual({e["position"] for e in data["entries"]}, set(pages))
+        for entry in data["entries"]:
+            name = pages[entry["position"]]
             with self.subTest(page=name):
                 page = crawl.pages[name]
                 self.assertEqual(page["kind"], entry["kind"])
                 self.assertEqual(page["lines"], [shown_line(reader_bytes(line)) for line in entry["lines"]])
+                self.assertEqual(page["lineIds"], ["L%d" % (i + 1) for i in range(len(entry["lines"]))])
                 self.assertIn("monospace", page["font"])
+                self.assertTrue(page["search"])
+                self.assertEqual(page["viewport"], "width=device-width, initial-scale=1")
                 hrefs = {link["cls"]: crawl.page_of(link["href"]) for link in page["links"]}
+                self.assertEqual(hrefs.get("az"), "a-z.html")
                 if entry["kind"] == "long":
                     self.assertEqual(page["seeAlso"], [glyphs(reader_bytes(s["text"])) for s in entry["seeAlso"]])
                     for kind in ("previous", "next"):
-                        expected = "entry%d.html" % entry[kind] if entry[kind] != -1 else None
-                        self.assertEqual(hrefs.get(kind), expected)
+                        self.assertEqual(hrefs.get(kind), pages.get(entry[kind]))
+        # The A-Z page: every entry once, by title.
+        az = crawl.pages["a-z.html"]["az"]
+        self.assertEqual(sorted(crawl.page_of(a["href"]) for a in az), sorted(pages.values()))
+        titles = {crawl.page_of(a["href"]): a["text"] for a in az}
+        for name in pages.values():
+            self.assertEqual(crawl.pages[name]["heading"], [titles[name]])
+        keys = [a["text"].lower() for a in az]
+        self.assertEqual(keys, sorted(keys))
         return crawl, data
 
     def test_small_guide(self):
-        source = os.path.join(self.folder, "site.txt")
-        guide = os.path.join(self.folder, "SITE.NG")
-        with open(source, "w") as f:
-            f.write(SOURCE)
-        subprocess.run([ARGS.ngbuild, source, guide], check=True)
+        guide = build(self.folder, "SITE", SOURCE)
         crawl, data = self.check_site(guide)
         self.assertEqual(crawl.pages["index.html"]["title"], 'Site <&> "test"')
-        pages = {entry["lines"][0]: crawl.pages["entry%d.html" % entry["position"]] for entry in data["entries"]}
+        pages = {entry["lines"][0]: crawl.pages[crawl.entry_pages()[entry["position"]]] for entry in data["entries"]}
         codes = pages["^Bbold^B ^Uunder^N ^Rrev^R ^A4Ecolour^N end"]
         for line, text in CODES_LINES:
             self.assertEqual(codes["lines"][line], text)
@@ -232,21 +314,291 @@ class SiteTest(unittest.TestCase):
         texts = [link["text"] for page in crawl.pages.values() for link in page["links"]]
         for unlinked in ("Gone", "Nowhere", "Nothing"):
             self.assertNotIn(unlinked, texts)
-        # The parent reached only through the "Up" link has its page too.
+        # Pages are named after what leads to them and titled so: the short entry after its menu item, the long
+        # entry after the short entry's line; the parent reached only through "Up" after its first line.
+        names = {facts["heading"][0]: name for name, facts in crawl.pages.items() if facts["position"] is not None}
+        self.assertEqual(names, {"List": "list.html", "Text": "text.html",
+                                 "<i>Second</i> & more": "i-second-i-more.html", "Back to text": "back-to-text.html"})
         plain = pages["plain text"]
-        up = [crawl.page_of(link["href"]) for link in plain["links"] if link["cls"] == "up"]
-        self.assertEqual([crawl.pages[name]["lines"] for name in up], [["Back to text"]])
+        up = [link["href"] for link in plain["links"] if link["cls"] == "up"]
+        self.assertEqual(up, ["file://" + os.path.realpath(os.path.join(self.folder, "site", "back-to-text.html"))])
 
     def test_guide_without_menus(self):
-        source = os.path.join(self.folder, "plain.txt")
-        guide = os.path.join(self.folder, "PLAIN.NG")
-        with open(source, "w") as f:
-            f.write("title No menus\nshort first\nline Text -> text\nlong text\nline Only text\n")
-        subprocess.run([ARGS.ngbuild, source, guide], check=True)
+        guide = build(self.folder, "PLAIN", "title No menus\nshort first\nline Text -> text\nlong text\nline Only\n")
         crawl, data = self.check_site(guide)
         index = crawl.pages["index.html"]
-        self.assertEqual([link["text"] for link in index["links"]], ["First entry"])
-        self.assertEqual(crawl.page_of(index["links"][0]["href"]), "entry%d.html" % data["entries"][0]["position"])
+        items = [link for link in index["links"] if link["cls"] == "item"]
+        self.assertEqual([link["text"] for link in items], ["First entry"])
+        self.assertEqual(crawl.page_of(items[0]["href"]), crawl.entry_pages()[data["entries"][0]["position"]])
+
+    def test_search(self):
+        guide = build(self.folder, "SEARCH", SEARCH_SOURCE)
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site)
+        results = ("[...document.querySelectorAll('form.search .results a')].map(a => ({href: a.href, "
+                   "title: a.querySelector('.result-title').textContent, "
+                   "line: (a.querySelector('.result-line') || {}).textContent || null}))")
+        with browser.Browser(ARGS.chromium) as b:
+            b.viewport(1000, 700)
+            b.open("file://" + os.path.join(site, "index.html"))
+            # "/" takes the keyboard to the search box, and is not typed into it.
+            b.press("/", "Slash", 191)
+            self.assertTrue(b.evaluate("document.activeElement.matches('form.search input')"))
+            b.type("quasarlight")
+            found = b.wait_for("(() => { const r = %s; return r.length ? r : null; })()" % results)
+            self.assertEqual(found, [{"href": "file://" + os.path.realpath(os.path.join(site, "long-story.html"))
+                                      + "#L537", "title": "Long story", "line": "a quasarlight shines at the end"}])
+            self.assertEqual(b.evaluate("document.querySelector('form.search input').value"), "quasarlight")
+            # The result opens the entry at the line, scrolled into view and marked.
+            b.click("form.search .results a")
+            self.assertEqual(b.evaluate("location.pathname.split('/').pop() + location.hash"), "long-story.html#L537")
+            shown = b.evaluate("(() => { const r = document.getElementById('L537').getBoundingClientRect();"
+                               " return r.top >= 0 && r.bottom <= innerHeight; })()")
+            self.assertTrue(shown)
+            self.assertTrue(b.evaluate("document.getElementById('L537').matches(':target')"))
+            # A word of several entries lists each once, the entry where it stands most often first; a title's word
+            # leads to the top of its page.
+            b.open("file://" + os.path.join(site, "quasar-facts.html"))
+            b.press("/", "Slash", 191)
+            b.type("common")
+            found = b.wait_for("(() => { const r = %s; return r.length >= 3 ? r : null; })()" % results)
+            self.assertEqual([r["title"] for r in found], ["Common words", "Long story", "Quasar facts"])
+            b.evaluate("document.querySelector('form.search input').value = ''")
+            b.type("quasar")
+            found = b.wait_for("(() => { const r = %s; return r.length >= 2 ? r : null; })()" % results)
+            self.assertEqual(found[0]["title"], "Quasar facts")
+            self.assertIsNone(found[0]["line"])
+            self.assertTrue(found[0]["href"].endswith("/quasar-facts.html"))
+
+    def test_phone_width(self):
+        """At 400 px no page scrolls sideways; a long entry keeps its columns and scrolls inside its box."""
+        guide = build(self.folder, "LARGE", LARGE_SOURCE)
+        for name, path in (("large", guide), ("manual", ARGS.guide)):
+            site = os.path.join(self.folder, name)
+            make_site(path, site)
+            with browser.Browser(ARGS.chromium) as b:
+                b.viewport(400, 800, phone=True)
+                for page in sorted(f for f in os.listdir(site) if f.endswith(".html")):
+                    with self.subTest(site=name, page=page):
+                        b.open("file://" + os.path.join(site, page))
+                        sizes = b.evaluate("[innerWidth, document.documentElement.scrollWidth,"
+                                           " document.body.scrollWidth]")
+                        self.assertEqual(sizes[0], 400)
+                        self.assertLessEqual(max(sizes[1:]), 400)
+                if name == "large":
+                    b.open("file://" + os.path.join(site, "line-1.html"))
+                    box = b.evaluate("(() => { const e = document.querySelector('.entry.long');"
+                                     " return [e.scrollWidth, e.clientWidth, getComputedStyle(e).overflowX,"
+                                     " getComputedStyle(e).whiteSpace]; })()")
+                    self.assertGreater(box[0], box[1])
+                    self.assertEqual(box[2:], ["auto", "pre"])
+        if ARGS.screenshot_dir:
+            with browser.Browser(ARGS.chromium) as b:
+                b.viewport(400, 640, phone=True)
+                b.open("file://" + os.path.join(self.folder, "manual", "command-line.html"))
+                b.screenshot(os.path.join(ARGS.screenshot_dir, "site-phone.png"), 400, 640, phone=True)
+
+    def test_lines_as_high_as_the_cell(self):
+        guide = build(self.folder, "BOX", BOX_SOURCE)
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site)
+        with browser.Browser(ARGS.chromium) as b:
+            b.open("file://" + os.path.join(site, "box.html"))
+            # The font's cell: the height of an inline box of the text; lines follow each other at that height.
+            rows = b.evaluate("[...document.querySelectorAll('.entry .line')].map(e => {"
+                              " const r = e.getClientRects()[0]; return [r.top, r.height]; })")
+            self.assertEqual(len(rows), 6)
+            cell = rows[0][1]
+            for (top, height), (next_top, _) in zip(rows, rows[1:]):
+                self.assertAlmostEqual(height, cell, places=2)
+                self.assertAlmostEqual(next_top - top, cell, places=2)
+            media = b.evaluate("[...document.querySelectorAll('link[rel=stylesheet]')].map(l => [l.href.split('/')"
+                               ".pop(), l.media])")
+            self.assertEqual(media, [["style.css", ""], ["print.css", "print"]])
+            b.call("Emulation.setEmulatedMedia", session=b.session, media="print")
+            printed = b.evaluate("[getComputedStyle(document.body).backgroundColor,"
+                                 " getComputedStyle(document.querySelector('header.site')).display]")
+            self.assertEqual(printed, ["rgb(255, 255, 255)", "none"])
+
+    def test_stable_names(self):
+        """Rebuilding the same guide, or the guide with one entry added, keeps every other page's name."""
+        source = SEARCH_SOURCE.replace("item Quasar facts -> facts\n",
+                                       "item Quasar facts -> facts\nitem Facts again -> facts2\n") + \
+            "long facts2\nline more facts\n"
+        added = source.replace("item Long story -> story\n", "item Long story -> story\nitem New one -> new\n") + \
+            "long new\nline a new entry\nsee Story -> story\n"
+        names = []
+        for n, text in enumerate((source, source, added)):
+            site = os.path.join(self.folder, "site%d" % n)
+            make_site(build(self.folder, "G%d" % n, text), site)
+            crawl = SiteCrawl(ARGS.chromium, site)
+            self.assertEqual(crawl.broken, [])
+            names.append({facts["heading"][0]: name for name, facts in crawl.pages.items()
+                          if facts["position"] is not None})
+        self.assertEqual(names[0], names[1])
+        self.assertEqual(names[0], {title: names[2][title] for title in names[0]})
+        self.assertEqual(set(names[2]) - set(names[0]), {"New one"})
+        self.assertEqual(names[0]["Facts again"], "facts-again.html")
+
+    def test_everything_the_guide_holds(self):
+        guide = build(self.folder, "LARGE", LARGE_SOURCE)
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site)
+        crawl = SiteCrawl(ARGS.chromium, site)
+        self.assertEqual(crawl.broken, [])
+        self.assertEqual(crawl.pages["index.html"]["menus"][0]["items"], ["Item %d" % i for i in range(1, 13)])
+        short = crawl.pages["item-1.html"]
+        self.assertEqual(short["lines"], ["Line %d" % i for i in range(1, 601)])
+        text = crawl.pages["line-1.html"]
+        self.assertEqual(text["lines"], ["".join("%03d" % i for i in range(100)), "after"])
+        self.assertEqual(text["seeAlso"], ["See %d" % i for i in range(1, 26)])
+        # "Up" leads to the parent's line that leads here.
+        self.assertEqual([link["href"].split("/")[-1] for link in text["links"] if link["cls"] == "up"],
+                         ["item-1.html#L1"])
+
+    def test_guide_cut_short(self):
+        whole = build(self.folder, "WHOLE", SEARCH_SOURCE)
+        with open(whole, "rb") as f:
+            data = f.read()
+        position = dump(whole)["entries"][-1]["position"]
+        cut = os.path.join(self.folder, "CUT.NG")
+        with open(cut, "wb") as f:
+            f.write(data[:position + 400])
+        warning = ('ngdump: %s: warning: the guide ends inside the entry "%%s" at offset %d: what lies past the end '
+                   'is missing\n' % (cut, position))
+        site = os.path.join(self.folder, "site")
+        result = make_site(cut, site)
+        self.assertEqual(result.stderr, warning % "Long story")
+        crawl = SiteCrawl(ARGS.chromium, site)
+        self.assertEqual(crawl.broken, [])
+        damaged = {name for name, facts in crawl.pages.items() if facts["damaged"]}
+        self.assertEqual(damaged, {"long-story.html"})
+        self.assertTrue(crawl.pages["long-story.html"]["lines"][0].startswith("common line 1"))
+        result = subprocess.run([ARGS.ngdump, cut], capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stderr), (0, warning % "common line 1 of the story"))
+        json.loads(result.stdout)
+
+    def test_output_folder(self):
+        guide = build(self.folder, "SEARCH", SEARCH_SOURCE)
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site)
+        earlier = tree(site)
+        self.assertIn(".ngdump-site", earlier)
+        self.assertIn("minisearch-LICENSE.txt", earlier)
+
+        # A write that fails (a file size limit that the search library is over) leaves the site as it was and
+        # nothing beside it.
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (40000, 40000))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+        other = build(self.folder, "OTHER", SOURCE)
+        result = ngdump_html(other, site, preexec_fn=limited)
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr, r"^ngdump: .*: cannot write %s/\S+: File too large\n$" % re.escape(site))
+        self.assertEqual(tree(site), earlier)
+        self.assertEqual(sorted(os.listdir(self.folder)), sorted(["site", "SEARCH.NG", "SEARCH.txt", "OTHER.NG",
+                                                                  "OTHER.txt"]))
+        # A full disk, where a file system of our own can be had.
+        self.full_disk(guide, other)
+
+        # A link placed in the site is not followed: its target stays, the site gets a file of its own.
+        outside = os.path.join(self.folder, "outside.txt")
+        with open(outside, "w") as f:
+            f.write("the user's own file\n")
+        os.remove(os.path.join(site, "index.html"))
+        os.symlink(outside, os.path.join(site, "index.html"))
+        os.remove(os.path.join(site, "style.css"))
+        os.symlink(outside, os.path.join(site, "style.css"))
+        make_site(other, site)
+        with open(outside) as f:
+            self.assertEqual(f.read(), "the user's own file\n")
+        self.assertFalse(os.path.islink(os.path.join(site, "index.html")))
+        self.assertFalse(os.path.islink(os.path.join(site, "style.css")))
+        self.assertNotIn("long-story.html", os.listdir(site))  # the other guide's pages do not stay
+
+        # A folder of the user's is refused unless --force, and then replaced.
+        own = os.path.join(self.folder, "own")
+        os.mkdir(own)
+        with open(os.path.join(own, "index.html"), "w") as f:
+            f.write("my page\n")
+        result = ngdump_html(guide, own)
+        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertEqual(result.stderr, "ngdump: %s: %s holds files of its own and no site of ngdump (--force "
+                         "replaces it)\n" % (guide, own))
+        self.assertEqual(os.listdir(own), ["index.html"])
+        make_site(guide, own, "--force")
+        self.assertIn("long-story.html", os.listdir(own))
+        # An empty folder is taken as it is.
+        empty = os.path.join(self.folder, "empty")
+        os.mkdir(empty)
+        make_site(guide, empty)
+        self.assertIn("a-z.html", os.listdir(empty))
+
+    def full_disk(self, guide, other):
+        """On a small tmpfs of a mount namespace of our own (unshare), a site that does not fit leaves the one that
+        did as it was. Skipped where the kernel lets no user namespace be made."""
+        unshare = shutil.which("unshare")
+        probe = unshare and subprocess.run([unshare, "--user", "--map-root-user", "--mount", "true"],
+                                           capture_output=True)
+        if not probe or probe.returncode != 0:
+            print("full-disk check skipped: no mount namespace to be had", file=sys.stderr)
+            return
+        disk = os.path.join(self.folder, "disk")
+        os.mkdir(disk)
+        large = build(self.folder, "BIG", "title Big\nmenu Big\n" + "".join("item %d -> e%d\n" % (i, i) for i in range(40))
+                      + "".join("long e%d\n%s" % (i, "line %s\n" % ("x" * 200) * 300) for i in range(40)))
+        script = ('mount -t tmpfs -o size=600k none "$1" && "$2" --html "$3" "$1/site" && find "$1" -type f '
+                  '-exec md5sum {} + | sort > "$5" && "$2" --html "$4" "$1/site"; echo "exit $?";'
+                  ' find "$1" -type f -exec md5sum {} + | sort > "$6"; ls -a "$1"')
+        before, after = os.path.join(self.folder, "before"), os.path.join(self.folder, "after")
+        result = subprocess.run([unshare, "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", disk,
+                                 ARGS.ngdump, guide, large, before, after], capture_output=True, text=True)
+        self.assertIn("exit 1", result.stdout, result.stderr)
+        self.assertIn("No space left on device", result.stderr)
+        self.assertEqual(result.stdout.split()[-3:], [".", "..", "site"])
+        with open(before) as b, open(after) as a:
+            self.assertEqual(a.read(), b.read())
+        os.remove(before)
+        os.remove(after)
+        os.rmdir(disk)
+        os.remove(large)
+        os.remove(os.path.join(self.folder, "BIG.txt"))
+
+    def test_options(self):
+        guide = build(self.folder, "SITE", SOURCE)
+        style = os.path.join(self.folder, "mine.css")
+        with open(style, "w") as f:
+            f.write("main { background: rgb(1, 2, 3); }\n")
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site, "--css", style, "--lang", "de-CH")
+        with browser.Browser(ARGS.chromium) as b:
+            b.open("file://" + os.path.join(site, "text.html"))
+            self.assertEqual(b.evaluate("document.documentElement.lang"), "de-CH")
+            self.assertEqual(b.evaluate("getComputedStyle(document.querySelector('main')).backgroundColor"),
+                             "rgb(1, 2, 3)")
+            self.assertEqual(b.evaluate("[...document.querySelectorAll('link[rel=stylesheet]')].map(l => "
+                                        "l.href.split('/').pop())"), ["style.css", "print.css", "user.css"])
+        # (arguments, exit code, what standard error starts with)
+        cases = [
+            (["--lang", 'en"><script>', guide, site], 2, "ngdump: --lang en\"><script> is not a language tag"),
+            (["--lang", "", guide, site], 2, "ngdump: --lang  is not a language tag"),
+            (["--lang", "toolongsubtag", guide, site], 2, "ngdump: --lang toolongsubtag is not a language tag"),
+            (["--lang", "1en", guide, site], 2, "ngdump: --lang 1en is not a language tag"),
+            (["--css", os.path.join(self.folder, "missing.css"), guide, site], 1,
+             "ngdump: %s: cannot read the style sheet" % guide),
+            ([guide], 2, "ngdump: --html needs an OUTDIR after GUIDE.NG; try --help\n"),
+            (["--lang"], 2, "ngdump: --lang needs a value; try --help\n"),
+        ]
+        before = tree(site)
+        for arguments, code, message in cases:
+            with self.subTest(arguments=arguments):
+                result = subprocess.run([ARGS.ngdump, "--html", *arguments], capture_output=True, text=True)
+                self.assertEqual((result.returncode, result.stdout), (code, ""))
+                self.assertTrue(result.stderr.startswith(message), result.stderr)
+        self.assertEqual(tree(site), before)
+        result = subprocess.run([ARGS.ngdump, "--force", guide], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2)
 
     def test_failures(self):
         not_a_guide = os.path.join(self.folder, "NOTE.NG")
@@ -258,29 +610,35 @@ class SiteTest(unittest.TestCase):
         # (guide, folder, the message after "ngdump: GUIDE: ")
         cases = [
             (not_a_guide, os.path.join(self.folder, "out"), "not a guide file"),
-            (ARGS.guide, os.path.join(blocker, "out"), "cannot make the folder " + os.path.join(blocker, "out") +
-             ": Not a directory"),
-            (ARGS.guide, blocker, "cannot write " + blocker + "/index.html: Not a directory"),
+            (ARGS.guide, os.path.join(blocker, "out"),
+             "cannot make the folder " + os.path.join(blocker, "out") + ": Not a directory"),
+            (ARGS.guide, blocker, blocker + " is not a folder"),
         ]
         for guide, folder, message in cases:
             with self.subTest(message=message):
-                result = subprocess.run([ARGS.ngdump, "--html", guide, folder], capture_output=True, text=True)
+                result = ngdump_html(guide, folder)
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
                 self.assertEqual(result.stderr, "ngdump: %s: %s\n" % (guide, message))
-        self.assertFalse(os.path.exists(os.path.join(self.folder, "out")))
+        self.assertEqual(sorted(os.listdir(self.folder)), ["NOTE.NG", "file"])
 
     def test_manual(self):
         crawl, data = self.check_site(ARGS.guide)
         longest = max((e for e in data["entries"] if e["kind"] == "long" and e["seeAlso"]),
                       key=lambda e: len(e["lines"]))
         site = os.path.join(self.folder, "site")
-        shot = ARGS.screenshot or os.path.join(self.folder, "page.png")
+        shot = os.path.join(ARGS.screenshot_dir or self.folder, "guide-page.png")
         with browser.Browser(ARGS.chromium) as b:
-            b.open("file://" + os.path.join(site, "entry%d.html" % longest["position"]))
+            b.open("file://" + os.path.join(site, crawl.entry_pages()[longest["position"]]))
             box = b.evaluate("(() => { const r = document.querySelector('main').getBoundingClientRect();"
                              " return [Math.ceil(r.right), Math.ceil(r.bottom)]; })()")
-            size = (box[0] + 16, box[1] + 16)
+            size = (box[0] + 8, box[1] + 8)
             b.screenshot(shot, *size)
+            if ARGS.screenshot_dir:
+                b.open("file://" + os.path.join(site, "index.html"))
+                b.press("/", "Slash", 191)
+                b.type("swap")
+                b.wait_for("document.querySelectorAll('form.search .results a').length >= 2")
+                b.screenshot(os.path.join(ARGS.screenshot_dir, "site-search.png"), size[0], 460)
         with open(shot, "rb") as f:
             header = f.read(24)
         self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
@@ -291,6 +649,6 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for option in ("--ngbuild", "--ngdump", "--chromium", "--guide"):
         parser.add_argument(option, required=True)
-    parser.add_argument("--screenshot")
+    parser.add_argument("--screenshot-dir", help="where to write guide-page.png, site-search.png and site-phone.png")
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest)

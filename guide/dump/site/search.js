@@ -1,0 +1,113 @@
+// The search box of every page: the lines ngdump wrote into search-index.js, searched in the browser with
+// MiniSearch (minisearch.js, shipped beside it). Both scripts are loaded on first use, with script elements rather
+// than fetch(), so that the site searches from file:// as well as from any web host. "/" goes to the box.
+(function () {
+  'use strict';
+  var form = document.querySelector('form.search');
+  if (!form) return;
+  var box = form.querySelector('input');
+  var list = form.querySelector('.results');
+  var status = form.querySelector('.status');
+  var engine = null;
+  var MostResults = 50;
+  form.hidden = false;
+
+  function load(name) {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = name;
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error('cannot load ' + name)); };
+      document.head.appendChild(script);
+    });
+  }
+
+  // The index: one document for each entry's title and one for each line that shows something.
+  function ready() {
+    if (!engine) {
+      engine = load('minisearch.js').then(function () { return load('search-index.js'); }).then(function () {
+        var data = window.QuorvaSearchIndex;
+        var search = new MiniSearch({fields: ['title', 'text'], storeFields: []});
+        var documents = [];
+        data.pages.forEach(function (page, i) { documents.push({id: 't' + i, title: page[1]}); });
+        data.lines.forEach(function (line, i) { documents.push({id: i, text: line[2]}); });
+        search.addAll(documents);
+        return {search: search, data: data};
+      });
+    }
+    return engine;
+  }
+
+  function item(href, title, line) {
+    var li = document.createElement('li');
+    var a = document.createElement('a');
+    a.href = href;
+    var heading = document.createElement('span');
+    heading.className = 'result-title';
+    heading.textContent = title;
+    a.appendChild(heading);
+    if (line !== null) {
+      var text = document.createElement('span');
+      text.className = 'result-line';
+      text.textContent = line;
+      a.appendChild(text);
+    }
+    li.appendChild(a);
+    return li;
+  }
+
+  // Best first, each entry once, at its best line (a match of the title alone leads to the top of the page).
+  function show(index, query) {
+    var found = query.trim() ? index.search.search(query, {prefix: true, combineWith: 'AND', boost: {title: 2}}) : [];
+    var seen = {};
+    var items = [];
+    found.forEach(function (result) {
+      var title = typeof result.id === 'string';
+      var line = title ? null : index.data.lines[result.id];
+      var page = title ? Number(result.id.slice(1)) : line[0];
+      if (seen[page] || items.length >= MostResults) return;
+      seen[page] = true;
+      var entry = index.data.pages[page];
+      items.push(item(entry[0] + (title ? '' : '#L' + line[1]), entry[1], title ? null : line[2]));
+    });
+    list.replaceChildren.apply(list, items);
+    status.textContent = query.trim() ? (items.length ? items.length + ' found' : 'Nothing found') : '';
+  }
+
+  box.addEventListener('input', function () {
+    var query = box.value;
+    ready().then(function (index) { if (box.value === query) show(index, query); }, function (error) {
+      status.textContent = error.message;
+    });
+  });
+  box.addEventListener('focus', function () { ready(); });
+  form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    var first = list.querySelector('a');
+    if (first) window.location.href = first.href;
+  });
+  form.addEventListener('keydown', function (event) {
+    var links = Array.prototype.slice.call(list.querySelectorAll('a'));
+    var at = links.indexOf(document.activeElement);
+    if (event.key === 'Escape') {
+      box.value = '';
+      list.replaceChildren();
+      box.blur();
+    } else if (event.key === 'ArrowDown' && links.length) {
+      links[Math.min(at + 1, links.length - 1)].focus();
+      event.preventDefault();
+    } else if (event.key === 'ArrowUp' && at >= 0) {
+      (at === 0 ? box : links[at - 1]).focus();
+      event.preventDefault();
+    }
+  });
+  document.addEventListener('keydown', function (event) {
+    var target = event.target;
+    var typing = target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName);
+    if (event.key === '/' && !typing && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      event.preventDefault();
+      box.focus();
+      box.select();
+    }
+  });
+}());

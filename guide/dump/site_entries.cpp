@@ -1,0 +1,81 @@
+// Walks the guide breadth first from its menus along lines, see-also references, previous/next and parent links,
+// reading each entry whole once, and names the pages.
+#include "guide/dump/site_entries.h"
+
+#include <deque>
+
+#include "guide/entries.h"
+#include "guide/guide_file.h"
+#include "guide/guide_menu.h"
+#include "guide/dump/html_text.h"
+#include "guide/dump/page_names.h"
+
+namespace {
+
+struct Link {
+    int32_t position;
+    std::string label;  // code page 437, display codes interpreted; "" none
+};
+
+}  // namespace
+
+std::string TidyText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+const SiteEntry* SiteGuide::Find(int32_t position) const {
+    auto at = entryAt.find(position);
+    return at == entryAt.end() ? nullptr : &entries[at->second];
+}
+
+void ReadSiteGuide(SiteGuide& guide) {
+    guide.title.assign(GuideFile.title.chars, GuideFile.title.length);
+    for (uint8_t i = 1; i <= GuideCreditCount; ++i) {
+        TextRef credit = GuideCredit(i);
+        guide.credits.emplace_back(credit.Chars(), credit.Length());
+    }
+    while (!guide.credits.empty() && guide.credits.back().empty()) guide.credits.pop_back();
+    std::deque<Link> queue;
+    std::map<int32_t, std::string> labels;
+    guide.menus.resize(GuideFile.menuCount);
+    for (uint8_t m = 0; m < GuideFile.menuCount; ++m) {
+        ReadWholeMenu(GuideMenuPosition(uint8_t(m + 1)), guide.menus[m]);
+        const WholeMenu& menu = guide.menus[m];
+        for (size_t j = 0; j < menu.items.size(); ++j) queue.push_back({menu.targets[j], menu.items[j]});
+    }
+    if (GuideFile.menuCount == 0) queue.push_back({GuideHeaderSize(), ""});
+    for (; !queue.empty(); queue.pop_front()) {
+        const Link& link = queue.front();
+        std::string& label = labels[link.position];
+        if (TidyText(label).empty()) label = link.label;
+        if (guide.entryAt.count(link.position) || EntryKindAt(link.position) == NoEntryKind) continue;
+        guide.entryAt[link.position] = guide.entries.size();
+        guide.entries.push_back({link.position, {}, "", ""});
+        WholeEntry& entry = guide.entries.back().record;
+        ReadWholeEntry(link.position, entry);
+        for (size_t i = 0; i < entry.targets.size(); ++i) queue.push_back({entry.targets[i], LineText(entry.lines[i])});
+        for (size_t i = 0; i < entry.seeAlsoTargets.size(); ++i)
+            queue.push_back({entry.seeAlsoTargets[i], entry.seeAlsoTexts[i]});
+        queue.push_back({entry.previousPosition, ""});
+        queue.push_back({entry.nextPosition, ""});
+        queue.push_back({entry.parentPosition, ""});
+    }
+    std::vector<std::string> stems;
+    for (SiteEntry& site : guide.entries) {
+        std::string named = labels[site.position];
+        for (size_t i = 0; TidyText(named).empty() && i < site.record.lines.size(); ++i)
+            named = LineText(site.record.lines[i]);
+        site.title = TidyText(named);
+        if (site.title.empty()) site.title = "Entry at " + std::to_string(site.position);
+        stems.push_back(PageStem(named));
+    }
+    std::vector<std::string> names = PageNames(stems, {"index", "a-z"});
+    for (size_t i = 0; i < names.size(); ++i) guide.entries[i].page = names[i];
+}

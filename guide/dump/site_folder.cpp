@@ -1,0 +1,166 @@
+// The site's folder: made with mkdtemp beside the destination, files created exclusively without following links,
+// synced with syncfs, exchanged with the old folder by renameat2, the old one removed without following links.
+#include "guide/dump/site_folder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file every site holds, so that a later run knows the folder as one it may replace.
+const char MarkerName[] = ".ngdump-site";
+const char MarkerText[] =
+    "A web site written by ngdump --html; ngdump replaces this folder when it writes the site anew.\n";
+
+std::string Reason() { return std::strerror(errno); }
+
+// Whether the folder holds anything but `.` and `..`; -1 when it cannot be read.
+int HoldsEntries(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return -1;
+    int found = 0;
+    while (dirent* entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) found = 1;
+    closedir(dir);
+    return found;
+}
+
+bool IsRegularFileIn(const std::string& folder, const char* name) {
+    struct stat s;
+    return lstat((folder + "/" + name).c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// Removes the folder `name` in `parent` with everything in it; links are removed, never followed.
+void RemoveTree(int parent, const char* name) {
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        unlinkat(parent, name, 0);
+        return;
+    }
+    if (DIR* dir = fdopendir(fd)) {
+        while (dirent* entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            if (unlinkat(fd, entry->d_name, 0) != 0) RemoveTree(fd, entry->d_name);
+        }
+        closedir(dir);
+    } else {
+        close(fd);
+    }
+    unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+void RemovePath(const std::string& path) { RemoveTree(AT_FDCWD, path.c_str()); }
+
+std::string Parent(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Base(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+SiteFolder::~SiteFolder() {
+    if (folder_ >= 0) close(folder_);
+    if (!committed_ && !fresh_.empty()) RemovePath(fresh_);
+}
+
+bool SiteFolder::Open(const std::string& destination, bool replace, std::string& error) {
+    destination_ = destination;
+    while (destination_.size() > 1 && destination_.back() == '/') destination_.pop_back();
+    struct stat s;
+    if (lstat(destination_.c_str(), &s) == 0) {
+        if (!S_ISDIR(s.st_mode)) {
+            error = destination_ + " is not a folder";
+            return false;
+        }
+        int holds = HoldsEntries(destination_);
+        if (holds < 0) {
+            error = "cannot read the folder " + destination_ + ": " + Reason();
+            return false;
+        }
+        if (holds == 1 && !replace && !IsRegularFileIn(destination_, MarkerName)) {
+            error = destination_ + " holds files of its own and no site of ngdump (--force replaces it)";
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        error = "cannot make the folder " + destination_ + ": " + Reason();
+        return false;
+    }
+    std::string pattern = Parent(destination_) + "/." + Base(destination_) + ".ngdump-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make the folder " + destination_ + ": " + Reason();
+        return false;
+    }
+    fresh_ = pattern;
+    folder_ = open(fresh_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder_ < 0) {
+        error = "cannot make the folder " + destination_ + ": " + Reason();
+        return false;
+    }
+    return true;
+}
+
+bool SiteFolder::Write(const std::string& name, const std::string& content, std::string& error) {
+    int fd = openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < content.size();) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += size_t(n);
+        else if (n == 0) errno = ENOSPC;
+    }
+    if (fd >= 0 && close(fd) != 0) written = false;
+    if (!written) error = "cannot write " + destination_ + "/" + name + ": " + Reason();
+    return written;
+}
+
+bool SiteFolder::Commit(std::string& error) {
+    if (!Write(MarkerName, MarkerText, error)) return false;
+    mode_t mask = umask(0);
+    umask(mask);
+    if (syncfs(folder_) != 0 || fchmod(folder_, 0777 & ~mask) != 0) {
+        error = "cannot write " + destination_ + ": " + Reason();
+        return false;
+    }
+    if (!PutInPlace()) {
+        error = "cannot put the site in place at " + destination_ + ": " + Reason();
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+bool SiteFolder::PutInPlace() {
+    const char* fresh = fresh_.c_str();
+    const char* destination = destination_.c_str();
+    if (renameat2(AT_FDCWD, fresh, AT_FDCWD, destination, RENAME_NOREPLACE) == 0) return true;
+    // The destination is there: exchanged with the new folder in one step, the old site then lies at fresh_.
+    if (errno == EEXIST && renameat2(AT_FDCWD, fresh, AT_FDCWD, destination, RENAME_EXCHANGE) == 0) {
+        RemovePath(fresh_);
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot exchange: the old folder is moved aside first, and back when the new one fails.
+    std::string aside = fresh_ + ".old";
+    bool moved = rename(destination, aside.c_str()) == 0;
+    if (!moved && errno != ENOENT) return false;
+    if (rename(fresh, destination) != 0) {
+        int reason = errno;
+        if (moved) rename(aside.c_str(), destination);
+        errno = reason;
+        return false;
+    }
+    if (moved) RemovePath(aside);
+    return true;
+}
