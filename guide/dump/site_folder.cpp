@@ -80,7 +80,8 @@ bool SiteFolder::Open(const std::string& destination, bool replace, std::string&
     struct stat s;
     if (lstat(destination_.c_str(), &s) == 0) {
         if (!S_ISDIR(s.st_mode)) {
-            error = destination_ + " is not a folder";
+            error = destination_ +
+                    (S_ISLNK(s.st_mode) ? " is a symbolic link: give the folder it leads to" : " is not a folder");
             return false;
         }
         int holds = HoldsEntries(destination_);

@@ -607,19 +607,24 @@ class SiteTest(unittest.TestCase):
         blocker = os.path.join(self.folder, "file")
         with open(blocker, "w") as f:
             f.write("")
+        link = os.path.join(self.folder, "link")
+        os.mkdir(os.path.join(self.folder, "target"))
+        os.symlink("target", link)
         # (guide, folder, the message after "ngdump: GUIDE: ")
         cases = [
             (not_a_guide, os.path.join(self.folder, "out"), "not a guide file"),
             (ARGS.guide, os.path.join(blocker, "out"),
              "cannot make the folder " + os.path.join(blocker, "out") + ": Not a directory"),
             (ARGS.guide, blocker, blocker + " is not a folder"),
+            (ARGS.guide, link, link + " is a symbolic link: give the folder it leads to"),
         ]
         for guide, folder, message in cases:
             with self.subTest(message=message):
                 result = ngdump_html(guide, folder)
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
                 self.assertEqual(result.stderr, "ngdump: %s: %s\n" % (guide, message))
-        self.assertEqual(sorted(os.listdir(self.folder)), ["NOTE.NG", "file"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["NOTE.NG", "file", "link", "target"])
+        self.assertEqual(os.listdir(os.path.join(self.folder, "target")), [])
 
     def test_manual(self):
         crawl, data = self.check_site(ARGS.guide)
