@@ -13,7 +13,7 @@ public:
       : disk_(disk), node_(std::move(node)), writable_(writable) {}
 
   long long ReadAt(uint64_t offset, void* buffer, size_t size) override {
-    if (offset >= node_->data.size()) return 0;
+    if (offset >= node_->data.size() || size == 0) return 0;
     size_t got = size < node_->data.size() - offset ? size : size_t(node_->data.size() - offset);
     std::memcpy(buffer, node_->data.data() + offset, got);
     return (long long)got;
@@ -21,11 +21,11 @@ public:
   bool WriteAt(uint64_t offset, const void* bytes, size_t size) override {
     bool full = false;
     if (!writable_ || !disk_.Step(&full)) return false;
+    if (size == 0) return true;
     Bytes& data = node_->data;
     uint64_t end = offset + size;
     if (full && end > data.size()) {
-      size_t fits = offset < data.size() ? size_t(data.size() - offset) : 0;
-      std::memcpy(data.data() + offset, bytes, fits);
+      if (offset < data.size()) std::memcpy(data.data() + offset, bytes, size_t(data.size() - offset));
       return false;
     }
     if (end > data.size()) data.resize(size_t(end), 0);
