@@ -8,7 +8,8 @@ enum : uint8_t { ConfigPathLength = 67 };
 
 // "QUORVA.CFG" in the program file's directory, cut to 67 characters.
 TextOf<ConfigPathLength> ConfigFilePath();
-// Reads the record over the defaults; a missing or unopenable file leaves them, a short one sets what it holds.
+// Reads the record over the defaults; a short file sets what it holds. A missing or unopenable file leaves them, with
+// the first guide beside the program (or in ..\DOC\QUORVA\ from its folder) as the guide.
 void LoadSettings();
 // Writes the record to the configuration file behind a " Setup " notice; failures are silent.
 void SaveSettings();

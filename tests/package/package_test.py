@@ -1,6 +1,6 @@
 """The DOS package QUORVA.ZIP: what it holds (the build's QUORVA.EXE and manual, README.TXT and APPINFO/QUORVA.LSM as
-DOS text in the layout archives use), and in DOSBox, unpacked into C:\\QUORVA, the steps README.TXT gives: install,
-pop up, choose the manual with Options > Database, save the options, remove with /U.
+DOS text in the layout archives use), and in DOSBox, unpacked into C:\\QUORVA, the steps README.TXT gives: install
+from another folder, pop up on the manual beside the program, save the options, remove with /U.
 
 Usage: package_test.py QUORVA.ZIP QUORVA.EXE QUORVA.NG LICENSE  (QUORVA_DOS_PROGRAMS names the folder with SNAP.EXE)"""
 import io
@@ -35,6 +35,12 @@ def dos_lines(test, name, data):
         test.assertNotIn(b"\r", line, "%s:%d: a carriage return without line feed" % (name, number))
         test.assertLess(len(line), 80, "%s:%d" % (name, number))
     return [line.decode("cp437") for line in lines]
+
+
+def typed(text):
+    """X key names that type `text` (letters, digits, blanks, slashes and backslashes) followed by Enter."""
+    names = {" ": "space", "/": "slash", "\\": "backslash"}
+    return [names.get(c, c) for c in text] + ["Return"]
 
 
 def on_screen(text):
@@ -93,25 +99,25 @@ class ContentsTest(unittest.TestCase):
 
 
 class UnpackedInDosboxTest(unittest.TestCase):
-    def test_install_choose_the_manual_save_and_remove(self):
+    def test_install_pop_up_on_the_manual_save_and_remove(self):
         with resident.Machine() as machine:
             folder = os.path.join(machine.folder, "QUORVA")
             zipfile.ZipFile(io.BytesIO(read(PACKAGE))).extractall(folder)
             machine.copy_program("SNAP.EXE")
-            machine.snapshot_folder = "QUORVA"
-            machine.start(["SNAP.EXE", "cd QUORVA", "QUORVA.EXE", "command"])
+            machine.start(["SNAP.EXE", "C:\\QUORVA\\QUORVA", "command"])
             installed = machine.wait_until(on_screen("To activated the Lexivor : LeftShift-F1"), "the install")
             self.assertTrue(installed.text(0).startswith("Quorva v3.01"))
 
+            # Without QUORVA.CFG the first popup shows the guide beside the program, not one of the current folder.
             machine.keys("shift+F1")
-            machine.wait_until(resident.viewer_up, "the empty viewer")
-            for key in ("Right", "Right", "Return"):  # Options, Database
-                machine.keys(key)
-                time.sleep(0.3)
-            machine.wait_until(on_screen("Quorva user's manual"), "QUORVA.NG in the list of guides")
-            machine.keys("Return")
             manual = machine.wait_until(on_screen("move the highlight one line"), "the manual's first list")
             self.assertTrue(on_screen("Settings")(manual), "the manual's menus in the bar")
+            for key in ("Right", "Right", "Return"):  # Options, Database: the guides beside the program
+                machine.keys(key)
+                time.sleep(0.3)
+            machine.wait_until(on_screen("\u221a Quorva user's manual"), "QUORVA.NG checked in the list of guides")
+            machine.keys("Escape")
+            time.sleep(0.3)
             for key in ("Right", "Right", "Up", "Return"):  # Options, Save options
                 machine.keys(key)
                 time.sleep(0.3)
@@ -121,12 +127,12 @@ class UnpackedInDosboxTest(unittest.TestCase):
             machine.keys("Escape")
             machine.wait_until(resident.viewer_down, "the prompt again")
 
-            machine.keys("q", "u", "o", "r", "v", "a", "space", "slash", "u", "Return", delay=30)
+            machine.keys(*typed("quorva\\quorva /u"), delay=30)
             machine.wait_until(on_screen("Quorva v3.01: Succesfully removed from memory"), "the removal")
             machine.keys("shift+F1")
             time.sleep(1.0)
             self.assertFalse(resident.viewer_up(machine.snapshot()), "no popup after the removal")
-            machine.keys("e", "x", "i", "t", "Return")
+            machine.keys(*typed("exit"))
             machine.wait_exit()
 
 

@@ -101,6 +101,74 @@ TEST_F(ConfigBench, WithoutAFileTheDefaultsFollowTheVideoMode) {
     }
 }
 
+TEST_F(ConfigBench, WithoutAFileTheGuideIsTheFirstBesideTheProgramOrInItsInstallationsManualFolder) {
+    const std::string manual = "title Manual\nshort top\nline the manual's line -> none\n";
+    // Each case in a folder of its own on drive C:, named where "@" stands.
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::string> guides, others;  // files with '/'; others are not guides (a trailing '/': a folder)
+        std::string directory, file;
+    } cases[] = {
+        {"beside the program, a file that is no guide and a folder passed over",
+         "C:\\@\\QUORVA.EXE",
+         {"@/MANUAL.NG", "@/ZED.NG"},
+         {"@/AAA.NG", "@/FOLDER.NG/"},
+         "C:\\@\\",
+         "MANUAL.NG"},
+        {"an installation: programs in BIN, the manual in DOC",
+         "C:\\@\\BIN\\QUORVA.EXE",
+         {"@/DOC/QUORVA/MANUAL.NG", "@/MANUAL.NG"},
+         {"@/BIN/NOTGUIDE.NG"},
+         "C:\\@\\DOC\\QUORVA\\",
+         "MANUAL.NG"},
+        {"a guide beside the program before the installation's",
+         "C:\\@\\BIN\\QUORVA.EXE",
+         {"@/BIN/MINE.NG", "@/DOC/QUORVA/MANUAL.NG"},
+         {},
+         "C:\\@\\BIN\\",
+         "MINE.NG"},
+        {"none where it looks",
+         "C:\\@\\BIN\\QUORVA.EXE",
+         {"@/MANUAL.NG", "@/DOC/MANUAL.NG"},
+         {"@/DOC/QUORVA/EMPTY.NG"},
+         "",
+         ""},
+    };
+    int number = 0;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = "T" + std::to_string(++number);
+        auto place = [&folder](std::string path) {
+            size_t at = path.find('@');
+            return at == std::string::npos ? path : path.replace(at, 1, folder);
+        };
+        for (const std::string& guide : c.guides) WriteGuide(manual, place(guide));
+        for (const std::string& other : c.others) {
+            if (other.back() == '/') drive_.MakeFolder(place(other.substr(0, other.size() - 1)));
+            else drive_.Write(place(other), "not a guide at all");
+        }
+        SimulatedPc::Config config;
+        config.programPath = place(c.program);
+        Start(config);
+        EXPECT_EQ(TextString(ViewerSettings.guideDirectory), place(c.directory));
+        EXPECT_EQ(TextString(ViewerSettings.guideFileName), c.file);
+        EXPECT_FALSE(Popup({}));
+        EXPECT_EQ(ViewerState.noDatabase, c.file.empty());
+        EXPECT_EQ(RowShowing("the manual's line") != 0, !c.file.empty());
+    }
+}
+
+TEST_F(ConfigBench, WithAFileItsGuideStandsEvenWhenItNamesNone) {
+    WriteGuide(OneEntry, "MINE.NG");
+    WriteCfg(Record(1, 1, 0, "", ""));
+    Start();
+    EXPECT_EQ(ViewerSettings.guideDirectory.length, 0);
+    EXPECT_EQ(ViewerSettings.guideFileName.length, 0);
+    EXPECT_FALSE(Popup({}));
+    EXPECT_TRUE(ViewerState.noDatabase);
+}
+
 TEST_F(ConfigBench, AFileOfThreeBytesSetsOnlyTheFlags) {
     WriteCfg({0, 0, 1});
     Start();
