@@ -3,11 +3,33 @@
 
 #include <new>
 
+#include "tobrak/unpack_block.h"
+
 namespace tobrak {
 
 bool ReadExactlyAt(ArchiveFile& file, uint64_t offset, void* buffer, size_t size) {
   return file.ReadAt(offset, buffer, size) == (long long)size;
 }
+
+namespace {
+
+// Whether the entry is sound: its block lies inside the data area, its flag is one the format has, and a
+// packed block's header fits the entry's length. kReadFailed if that header cannot be read.
+ArchiveStatus CheckEntry(ArchiveFile& file, const ArchiveHeader& header, const DirectoryEntry& entry, bool* sound) {
+  *sound = EntryFits(header, entry) && (entry.flag == kFlagStored || entry.flag == kFlagPacked);
+  if (!*sound || entry.flag != kFlagPacked) return ArchiveStatus::kOk;
+  uint8_t raw[8];
+  PackedHeader packed;
+  if (entry.length < sizeof raw) {
+    *sound = false;
+    return ArchiveStatus::kOk;
+  }
+  if (!ReadExactlyAt(file, entry.position, raw, sizeof raw)) return ArchiveStatus::kReadFailed;
+  *sound = ReadPackedHeader(raw, entry.length, &packed);  // reads the header's 8 bytes only
+  return ArchiveStatus::kOk;
+}
+
+}  // namespace
 
 ArchiveStatus ReadArchive(ArchiveFile& file, ArchiveLayout* layout) {
   *layout = ArchiveLayout();
@@ -32,8 +54,13 @@ ArchiveStatus ReadArchive(ArchiveFile& file, ArchiveLayout* layout) {
     layout->damaged = !padded || !IsPadding(tail, tailSize);
     for (uint32_t i = 0; i < header.entryCount; ++i) {
       layout->entries.push_back(DecodeEntry(&directory[i * kEntrySize]));
-      layout->sound.push_back(EntryFits(header, layout->entries.back()));
-      layout->damaged = layout->damaged || !layout->sound.back();
+      bool sound = false;
+      if (CheckEntry(file, header, layout->entries.back(), &sound) != ArchiveStatus::kOk) {
+        *layout = ArchiveLayout();
+        return ArchiveStatus::kReadFailed;
+      }
+      layout->sound.push_back(sound);
+      layout->damaged = layout->damaged || !sound;
     }
   } catch (const std::bad_alloc&) {
     *layout = ArchiveLayout();

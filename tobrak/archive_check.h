@@ -28,7 +28,9 @@ enum class ArchiveStatus {
 struct ArchiveLayout {
   ArchiveHeader header;
   std::vector<DirectoryEntry> entries;
-  std::vector<bool> sound;  // per entry: its block lies inside the data area
+  // Per entry: its block lies inside the data area, its flag is 0 or 1, and a packed block's 8-byte header
+  // fits the entry's length.
+  std::vector<bool> sound;
   uint64_t fileSize = 0;
   // Some entry is not sound, or bytes other than padding follow the directory: the directory does not
   // describe the whole file, and an add would drop or overwrite what it misses.

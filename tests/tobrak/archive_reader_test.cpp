@@ -89,33 +89,38 @@ TEST_F(ArchiveReaderTest, RefusesADirectoryThatDoesNotMatchTheFile) {
   }
 }
 
+// Flags and packed headers are checked when the archive is opened; the stream itself when it is unpacked.
 TEST_F(ArchiveReaderTest, RefusesDamagedEntries) {
   Build({{"one", tobrak_test::Text(100, 1)}, {"two", tobrak_test::Text(2000, 2)}}, "-pak");
   Bytes archive = ReadFile("a.res");
   uint32_t directoryOffset = uint32_t(archive[4] | archive[5] << 8 | archive[6] << 16 | archive[7] << 24);
-  {
+  uint32_t second = uint32_t(archive[directoryOffset + 56] | archive[directoryOffset + 57] << 8);
+  struct Case {
+    const char* what;
+    size_t at;
+    uint8_t value;
+    ArchiveStatus open;
+  };
+  const Case cases[] = {
+      {"a flag that is neither stored nor packed", directoryOffset + 23, 2, ArchiveStatus::kDamaged},
+      {"a packed stream longer than its entry", second, uint8_t(archive[second] + 1), ArchiveStatus::kDamaged},
+      {"more unpacked bytes announced than the stream holds", second + 5, 0x0F, ArchiveStatus::kOk},
+  };
+  for (const Case& c : cases) {
     Bytes broken = archive;
-    broken[directoryOffset + 23] = 2;  // a flag that is neither stored nor packed
+    broken[c.at] = c.value;
     WriteFile("broken.res", broken);
     ArchiveReader reader;
-    ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk);
+    ASSERT_EQ(reader.Open(PathOf("broken.res")), c.open) << c.what;
+    if (c.open != ArchiveStatus::kOk) {
+      EXPECT_TRUE(reader.Entries().empty()) << c.what;
+      continue;
+    }
     Bytes data = {1, 2, 3};
-    EXPECT_EQ(reader.ReadResource(0, &data), ArchiveStatus::kDamaged);
-    EXPECT_TRUE(data.empty());
-    EXPECT_EQ(reader.ReadResource(1, &data), ArchiveStatus::kOk);
-    EXPECT_EQ(reader.ReadResource(2, &data), ArchiveStatus::kNoSuchEntry);
-    EXPECT_TRUE(data.empty());
+    EXPECT_EQ(reader.ReadResource(0, &data), ArchiveStatus::kOk) << c.what;
+    EXPECT_EQ(reader.ReadResource(1, &data), ArchiveStatus::kDamaged) << c.what;
+    EXPECT_TRUE(data.empty()) << c.what;
   }
-  // A packed stream cut short: the second entry's packedLength no longer fits its entry.
-  Bytes broken = archive;
-  uint32_t second = uint32_t(broken[directoryOffset + 56] | broken[directoryOffset + 57] << 8);
-  broken[second] += 1;
-  WriteFile("broken.res", broken);
-  ArchiveReader reader;
-  ASSERT_EQ(reader.Open(PathOf("broken.res")), ArchiveStatus::kOk);
-  Bytes data;
-  EXPECT_EQ(reader.ReadResource(1, &data), ArchiveStatus::kDamaged);
-  EXPECT_TRUE(data.empty());
 }
 
 }  // namespace

@@ -44,6 +44,11 @@ Bytes With(Bytes bytes, size_t at, uint32_t value) {
   return bytes;
 }
 
+Bytes WithByte(Bytes bytes, size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
 Bytes Padded(Bytes bytes, size_t count, uint8_t value) {
   bytes.insert(bytes.end(), count, value);
   return bytes;
@@ -73,6 +78,12 @@ std::vector<ArchiveCase> ArchiveCases() {
       {"an entry inside the header", With(sound, kRecords + 24, 4), std::string(kBeta) + kGamma, true, kDirectory},
       {"a length that wraps past 4 GiB", With(sound, kRecords + 32 + 28, 0xFFFFFFF0u), std::string(kAlpha) + kGamma,
        true, kDirectory},
+      {"a flag that is neither stored nor packed", WithByte(sound, kRecords + 23, 2), std::string(kBeta) + kGamma, true,
+       kDirectory},
+      {"packed, a header that announces more than the entry holds", WithByte(sound, kRecords + 32 + 23, 1),
+       std::string(kAlpha) + kGamma, true, kDirectory},
+      {"packed, shorter than its header", With(WithByte(sound, kRecords + 64 + 23, 1), kRecords + 64 + 28, 7),
+       std::string(kAlpha) + kBeta, true, kDirectory},
   };
 }
 
