@@ -19,20 +19,40 @@ const char MarkerText[] =
 
 std::string Reason() { return std::strerror(errno); }
 
-// Whether the folder holds anything but `.` and `..`; -1 when it cannot be read.
-int HoldsEntries(const std::string& path) {
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr) return -1;
-    int found = 0;
-    while (dirent* entry = readdir(dir))
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) found = 1;
-    closedir(dir);
-    return found;
+// The kind of file a site of an ngdump of before the marker holds: 1 index.html, 2 style.css, 4 a page entryN.html
+// (regular files all); 0 another file.
+int UnmarkedSiteFile(const std::string& folder, const char* name) {
+    struct stat s;
+    if (lstat((folder + "/" + name).c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return 0;
+    if (std::strcmp(name, "index.html") == 0) return 1;
+    if (std::strcmp(name, "style.css") == 0) return 2;
+    size_t length = std::strlen(name);
+    if (length <= 10 || std::strncmp(name, "entry", 5) != 0 || std::strcmp(name + length - 5, ".html") != 0) return 0;
+    for (size_t i = 5; i < length - 5; ++i)
+        if (name[i] < '0' || name[i] > '9') return 0;
+    return 4;
 }
 
-bool IsRegularFileIn(const std::string& folder, const char* name) {
-    struct stat s;
-    return lstat((folder + "/" + name).c_str(), &s) == 0 && S_ISREG(s.st_mode);
+// What the folder holds: nothing but `.` and `..`, a site ngdump wrote (its marker, or index.html, style.css and
+// entry pages only, as sites were before the marker), or something else; -1 when it cannot be read.
+enum Holding { Empty, Site, Other };
+int FolderHolds(const std::string& path) {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return -1;
+    bool any = false, marked = false, unmarked = true;
+    int files = 0;
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        any = true;
+        struct stat s;
+        int kind = UnmarkedSiteFile(path, entry->d_name);
+        if (std::strcmp(entry->d_name, MarkerName) == 0)
+            marked = lstat((path + "/" + MarkerName).c_str(), &s) == 0 && S_ISREG(s.st_mode);
+        else if (kind == 0) unmarked = false;
+        files |= kind;
+    }
+    closedir(dir);
+    return !any ? Empty : marked || (unmarked && files == 7) ? Site : Other;
 }
 
 // Removes the folder `name` in `parent` with everything in it; links are removed, never followed.
@@ -84,12 +104,12 @@ bool SiteFolder::Open(const std::string& destination, bool replace, std::string&
                     (S_ISLNK(s.st_mode) ? " is a symbolic link: give the folder it leads to" : " is not a folder");
             return false;
         }
-        int holds = HoldsEntries(destination_);
+        int holds = FolderHolds(destination_);
         if (holds < 0) {
             error = "cannot read the folder " + destination_ + ": " + Reason();
             return false;
         }
-        if (holds == 1 && !replace && !IsRegularFileIn(destination_, MarkerName)) {
+        if (holds == Other && !replace) {
             error = destination_ + " holds files of its own and no site of ngdump (--force replaces it)";
             return false;
         }

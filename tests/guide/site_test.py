@@ -319,6 +319,16 @@ class SiteTest(unittest.TestCase):
         names = {facts["heading"][0]: name for name, facts in crawl.pages.items() if facts["position"] is not None}
         self.assertEqual(names, {"List": "list.html", "Text": "text.html",
                                  "<i>Second</i> & more": "i-second-i-more.html", "Back to text": "back-to-text.html"})
+        # Markup in the guide's texts is text in the search results too.
+        with browser.Browser(ARGS.chromium) as b:
+            b.open("file://" + os.path.join(self.folder, "site", "index.html"))
+            b.press("/", "Slash", 191)
+            b.type("alert")
+            found = b.wait_for("[...document.querySelectorAll('form.search .results .result-line')]"
+                               ".map(e => e.textContent)")
+            self.assertEqual(found, [" ".join(CODES_LINES[1][1].split())])  # blanks run together
+            self.assertEqual(b.evaluate("document.querySelectorAll('form.search .results script, "
+                                        "form.search .results i').length"), 0)
         plain = pages["plain text"]
         up = [link["href"] for link in plain["links"] if link["cls"] == "up"]
         self.assertEqual(up, ["file://" + os.path.realpath(os.path.join(self.folder, "site", "back-to-text.html"))])
@@ -529,6 +539,20 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(os.listdir(own), ["index.html"])
         make_site(guide, own, "--force")
         self.assertIn("long-story.html", os.listdir(own))
+        # A site of an ngdump of before the marker file is known by its files and replaced; one more file of the
+        # user's in it, and it is the user's.
+        earlier = os.path.join(self.folder, "earlier")
+        os.mkdir(earlier)
+        for name in ("index.html", "style.css", "entry378.html", "entry912.html"):
+            with open(os.path.join(earlier, name), "w") as f:
+                f.write("old\n")
+        with open(os.path.join(earlier, "notes.txt"), "w") as f:
+            f.write("mine\n")
+        self.assertEqual(ngdump_html(guide, earlier).returncode, 1)
+        os.remove(os.path.join(earlier, "notes.txt"))
+        make_site(guide, earlier)
+        self.assertNotIn("entry378.html", os.listdir(earlier))
+        self.assertIn("long-story.html", os.listdir(earlier))
         # An empty folder is taken as it is.
         empty = os.path.join(self.folder, "empty")
         os.mkdir(empty)

@@ -27,7 +27,9 @@
     if (!engine) {
       engine = load('minisearch.js').then(function () { return load('search-index.js'); }).then(function () {
         var data = window.QuorvaSearchIndex;
-        var search = new MiniSearch({fields: ['title', 'text'], storeFields: []});
+        // Words are runs of letters and digits: "<path>" and "/D" hold the words path and D.
+        var search = new MiniSearch({fields: ['title', 'text'], storeFields: [],
+                                     tokenize: function (text) { return text.split(/[^\p{L}\p{N}]+/u); }});
         var documents = [];
         data.pages.forEach(function (page, i) { documents.push({id: 't' + i, title: page[1]}); });
         data.lines.forEach(function (line, i) { documents.push({id: i, text: line[2]}); });
