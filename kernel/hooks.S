@@ -11,19 +11,19 @@ KeyboardHook:
         sti
         testw $(F_Active | F_HotkeyPending), K(Flags)
         jnz 2f
-        pushw %ax
+        pushal                          /* IsHotkey may change any 32-bit register but EBX, ESI, EDI, EBP */
         pushw %ds
         movw $0x40, %ax
         movw %ax, %ds
         movb 0x17, %ah                  /* shift states */
-        andb $0x0F, %ah
         inb $0x60, %al                  /* make code */
-        cmpw K(Hotkey1), %ax
-        je 3f
-        cmpw K(Hotkey2), %ax
-        je 3f
-1:      popw %ds
-        popw %ax
+        movw K(Hotkey1), %dx
+        movw K(Hotkey2), %cx
+        calll IsHotkey                  /* C++, on the interrupted program's stack: the return address only */
+        testb %al, %al
+        jnz 3f
+        popw %ds
+        popal
 2:      ljmp *PREVIOUS(HOOK_KEYBOARD)
 3:      cli
         movb $0x20, %al
@@ -38,7 +38,7 @@ KeyboardHook:
         movb $HotkeyPatience, K(Countdown)
         orw $F_HotkeyPending, K(Flags)
         popw %ds
-        popw %ax
+        popal
         iret
 
 /* TimerHook (INT 08h). In: timer interrupt. The previous handler runs first; with a hotkey pending, the popup

@@ -1,0 +1,12 @@
+// Decisions of the resident kernel, in C++ below ResidentBoundary: pure functions of the values its interrupt
+// handlers hand over in registers (regparm: EAX, EDX, ECX), so that they need no data segment and no stack but the
+// return address, and the host tests can run them.
+#pragma once
+#include <stdint.h>
+
+extern "C" {
+// keyboard: the BIOS shift flag byte (0040h:0017h) times 256 plus the make code from port 60h. A hotkey matches when
+// the make code and the four shift keys (right Shift, left Shift, Ctrl, Alt) are exactly its own; the lock keys
+// do not matter.
+bool IsHotkey(uint16_t keyboard, uint16_t hotkey1, uint16_t hotkey2);
+}

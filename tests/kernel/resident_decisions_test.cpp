@@ -1,0 +1,41 @@
+// The resident kernel's decisions that are C++: which key presses are hotkeys.
+#include <gtest/gtest.h>
+#include "kernel/resident_decisions.h"
+#include "kernel/resident_params.h"
+
+namespace {
+
+uint16_t Keyboard(uint8_t shiftFlags, uint8_t makeCode) { return uint16_t(shiftFlags << 8 | makeCode); }
+
+TEST(ResidentDecisionsTest, AHotkeyIsItsMakeCodeWithExactlyItsShiftKeysWhateverTheLockKeys) {
+    enum : uint8_t { RightShift = 0x01, LeftShift = 0x02, Ctrl = 0x04, Alt = 0x08 };
+    enum : uint8_t { ScrollLock = 0x10, NumLock = 0x20, CapsLock = 0x40, Insert = 0x80 };
+    enum : uint8_t { F1 = 0x3B, Keypad5 = 0x4C, F1Released = 0xBB };
+    struct Case {
+        const char* what;
+        uint16_t keyboard;
+        bool hotkey;
+    } cases[] = {
+        {"left Shift + F1", Keyboard(LeftShift, F1), true},
+        {"keypad 5", Keyboard(0, Keypad5), true},
+        {"left Shift + F1, every lock key on", Keyboard(LeftShift | ScrollLock | NumLock | CapsLock | Insert, F1),
+         true},
+        {"keypad 5 with Num Lock", Keyboard(NumLock, Keypad5), true},
+        {"right Shift + F1", Keyboard(RightShift, F1), false},
+        {"both Shifts + F1", Keyboard(LeftShift | RightShift, F1), false},
+        {"Ctrl + left Shift + F1", Keyboard(Ctrl | LeftShift, F1), false},
+        {"Alt + left Shift + F1", Keyboard(Alt | LeftShift, F1), false},
+        {"plain F1", Keyboard(0, F1), false},
+        {"Shift + keypad 5", Keyboard(LeftShift, Keypad5), false},
+        {"left Shift + F1 released", Keyboard(LeftShift, F1Released), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsHotkey(c.keyboard, LeftShiftF1, PlainKeypad5), c.hotkey) << c.what;
+}
+
+TEST(ResidentDecisionsTest, EitherHotkeyMatchesOnItsOwn) {
+    EXPECT_TRUE(IsHotkey(Keyboard(0x04, 0x1E), 0x041E, 0x0000));  // Ctrl + A as the first
+    EXPECT_TRUE(IsHotkey(Keyboard(0x04, 0x1E), 0x023B, 0x041E));  // and as the second
+    EXPECT_FALSE(IsHotkey(Keyboard(0x04, 0x1E), 0x023B, 0x004C));
+}
+
+}  // namespace
