@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "programs/tobrak/fatal_error.h"
+#include "programs/tobrak/leftover_copies.h"
 #include "programs/tobrak/replacement_file.h"
 
 namespace tobrak {
@@ -43,6 +44,7 @@ void ResourceArchive::OpenArchive(const std::string& path, const std::string& sh
   char resolved[PATH_MAX];
   path_ = realpath(path.c_str(), resolved) != nullptr ? resolved : path;
   ArchiveStatus status = RecoverArchive(folder_, path_, file_);
+  RemoveLeftoverCopies(path_);
   if (status == ArchiveStatus::kOk) status = ReadArchive(file_, &layout_);
   if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
   if (layout_.damaged && use == ArchiveUse::kExtend) throw FatalError("Damaged resource file!");

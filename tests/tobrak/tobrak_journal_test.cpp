@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +72,47 @@ TEST_F(TobrakJournal, KilledRunsLeaveTheOldArchiveOrTheWholeNewEntry) {
     }
     EXPECT_GT(midway, 0) << command << ": no run was killed during its add";
     WriteFile("a.res", before);
+  }
+}
+
+// A file size limit makes the writes past it fail, as a full disk does: swept over every 512-byte block of
+// the add, it fails each of its writes in turn (the journal's, the block's, the directory's). With the signal
+// ignored the run reports the failure; with it, the run is killed at that write. Either way the next run
+// finds the old archive or the whole new entry.
+TEST_F(TobrakJournal, AWriteThatFailsAnywhereLeavesTheOldArchiveOrTheWholeNewEntry) {
+  // Twenty entries: the journal (their directory and a little more) is longer than one block.
+  WriteFile("small", tobrak_test::Text(250, 1));
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(Run({"-add", "a.res", "small", "small"}).exitCode, 0);
+  const Bytes before = ReadFile("a.res");
+  ASSERT_EQ(before.size(), 5012u + 640);
+  // The new directory starts 16 bytes before the end of block 20: limits of 20 and 21 blocks cut it.
+  WriteFile("data", tobrak_test::RandomBytes(20 * 512 - 16 - 5012, 9));
+  ASSERT_EQ(Run({"-add", "a.res", "new", "data"}).exitCode, 0);
+  const Bytes after = ReadFile("a.res");
+  ASSERT_EQ(after.size(), 20 * 512u - 16 + 21 * 32);
+  for (bool ignored : {true, false}) {
+    int old = 0;
+    int whole = 0;
+    for (int blocks = 1; blocks <= 23; ++blocks) {
+      std::string where = std::to_string(blocks) + " blocks" + (ignored ? ", signal ignored" : "");
+      WriteFile("a.res", before);
+      std::string limit =
+          "ulimit -c 0; " + std::string(ignored ? "trap '' XFSZ; " : "") + "ulimit -f " + std::to_string(blocks) + ";";
+      RunResult add = Run({"-add", "a.res", "new", "data"}, limit);
+      if (add.exitCode != 0) {
+        EXPECT_EQ(add.exitCode, ignored ? 1 : -1) << where;
+        EXPECT_EQ(add.err, ignored ? kCannotWrite : "") << where;
+      }
+      RunResult listing = Run({"-see", "a.res"});
+      EXPECT_EQ(listing.exitCode, 0) << where;
+      Bytes now = ReadFile("a.res");
+      EXPECT_TRUE(now == after || (now == before && add.exitCode != 0)) << where;
+      old += now == before;
+      whole += now == after;
+      EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "data", "small"})) << where;
+    }
+    EXPECT_EQ(old, 21);
+    EXPECT_EQ(whole, 2);
   }
 }
 
@@ -197,6 +240,38 @@ TEST_F(TobrakJournal, AUserWhoMayNotWriteTheArchiveOrItsFolderChangesNothing) {
     EXPECT_EQ(Files(), files) << command;
   }
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+}
+
+// Earlier versions added through a copy beside the archive (ARCHIVE.XXXXXX) and left it behind when they were
+// stopped; a run removes such a copy when it is plainly one, and nothing else.
+TEST_F(TobrakJournal, CopiesThatEarlierVersionsLeftBehindAreRemoved) {
+  WriteFile("small", tobrak_test::Text(250, 1));
+  ASSERT_EQ(Run({"-add", "a.res", "small", "small"}).exitCode, 0);
+  Bytes copy = ReadFile("a.res");
+  copy.resize(copy.size() / 2);
+  struct Case {
+    std::string name;
+    Bytes bytes;
+    bool old;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"a.res.Ab12Cd", copy, true, true},
+      {"a.res.Em0000", {}, true, true},
+      {"a.res.Zz99zz", copy, false, false},  // changed within the hour: a run may still write it
+      {"a.res.Qw12Er", {'t', 'e', 'x', 't'}, true, false},
+      {"a.res.Ab12C", copy, true, false},
+      {"a.res.Ab-2Cd", copy, true, false},
+      {"b.res.Ab12Cd", copy, true, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(c.name, c.bytes);
+    struct timeval times[2] = {{std::time(nullptr) - 7200, 0}, {std::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(c.old ? utimes(PathOf(c.name).c_str(), times) : 0, 0);
+  }
+  ASSERT_EQ(symlink("a.res", PathOf("link.res").c_str()), 0);
+  EXPECT_EQ(Run({"-see", "link.res"}).exitCode, 0);
+  for (const Case& c : cases) EXPECT_EQ(Exists(c.name), !c.removed) << c.name;
 }
 
 }  // namespace
