@@ -35,6 +35,27 @@ def screen_has(machine, name, text):
     return any(line.startswith(text) for line in machine.screen(name).lines())
 
 
+PSP_BYTES = 256
+
+
+def even(length):
+    return length + (length & 1)
+
+
+def paragraphs(length):
+    return (length + 15) // 16 * 16
+
+
+def image_layout():
+    """QUORVA.EXE's memory image from its link's symbols: the PSP, the code (the kernel below ResidentBoundary), the
+    data segment right after the code up to the heap's top. "swapped": bytes from the boundary to the heap's top,
+    made even as going resident does; "whole": the PSP up to the heap's top; "heap": the heap."""
+    symbols = resident.symbol_offsets(["ResidentBoundary", "__code_paragraphs", "__heap_start", "__heap_end"])
+    top = 16 * symbols["__code_paragraphs"] + symbols["__heap_end"]  # from the code segment's start
+    return {"swapped": even(top - symbols["ResidentBoundary"]), "whole": PSP_BYTES + top,
+            "heap": symbols["__heap_end"] - symbols["__heap_start"]}
+
+
 class InstallTest(unittest.TestCase):
     def run_medium(self, xms, ems, options, umb, hide_xms):
         with resident.Machine(xms=xms, ems=ems, umb=umb) as machine:
@@ -82,10 +103,13 @@ class InstallTest(unittest.TestCase):
                 drops[medium] = (m["D0"]["largest"] - m["D1"]["largest"],
                                  m["D0"]["upperlargest"] - m["D1"]["upperlargest"])
 
-        # The exact swap length: from the swap file (default options), the heap (/2), what /M20 leaves.
-        whole = results["nothing (/3)"][1]["resident"] + results["nothing (/3)"][1]["upper"]
-        lengths = {"": results["disk"][2][2] // 2, "/L": results["disk"][2][2] // 2, "/DC:\\SWAP": results["disk"][2][2] // 2, "/3": 0,
-                   "/2": 25600, "/M20": whole - 20 * 1024}
+        # The exact swap lengths, from QUORVA.EXE's own layout: from the resident boundary (default options), the
+        # heap (/2), or 20 KB after the PSP (/M20), up to the heap's top; the whole program stays with /3.
+        image = image_layout()
+        self.assertEqual(results["nothing (/3)"][1]["resident"] + results["nothing (/3)"][1]["upper"],
+                         paragraphs(image["whole"]), "/3 keeps the whole program")
+        lengths = {"": image["swapped"], "/L": image["swapped"], "/DC:\\SWAP": image["swapped"], "/3": 0,
+                   "/2": image["heap"], "/M20": even(image["whole"] - 20 * 1024)}
         print("\nResident memory and swap figures (%s; swap length = bytes per image):" % resident.Machine.name)
         for medium, (options, installed, (xms_kb, ems_pages, swap_file)) in results.items():
             length = lengths[options]
