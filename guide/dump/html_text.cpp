@@ -33,7 +33,7 @@ void AppendGlyph(std::string& out, uint8_t c) {
 // carries over from one code to the next within the line).
 class LineDecoder {
 public:
-    explicit LineDecoder(std::string_view line) : line_(line) {}
+    explicit LineDecoder(std::string_view line) : line_(line) { cells_.reserve(line.size()); }
 
     std::vector<Cell> Cells() {
         while (next_ < line_.size()) {

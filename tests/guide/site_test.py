@@ -232,11 +232,12 @@ SEARCH_SOURCE = ("title Search test\nmenu Topics\nitem Common words -> common\ni
 BOX_SOURCE = ("title Boxes\nmenu M\nitem Box -> box\nlong box\nline \xDA\xC4\xC4\xBF\nline \xB3  \xB3\n"
               "line \xB3  \xB3\nline \xC0\xC4\xC4\xD9\nline ^Rreverse^R\nline ^Rreverse^R\n")
 
-# More than the DOS viewer holds: 12 menu items, a 600-line short entry, 25 see-alsos, a 300-character line.
+# More than the DOS viewer holds: 12 menu items, a 600-line short entry, 26 see-alsos (one of 141 characters), a
+# 300-character line.
 LARGE_SOURCE = ("title Large\nmenu Many\n" + "".join("item Item %d -> list\n" % i for i in range(1, 13)) +
                 "short list\n" + "".join("line Line %d -> text\n" % i for i in range(1, 601)) +
                 "long text\nline " + "".join("%03d" % i for i in range(100)) + "\nline after\n" +
-                "".join("see See %d -> list\n" % i for i in range(1, 26)))
+                "".join("see See %d -> list\n" % i for i in range(1, 26)) + "see A long reference" + " text" * 25 + " -> list\n")
 
 
 class SiteTest(unittest.TestCase):
@@ -461,7 +462,7 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(short["lines"], ["Line %d" % i for i in range(1, 601)])
         text = crawl.pages["line-1.html"]
         self.assertEqual(text["lines"], ["".join("%03d" % i for i in range(100)), "after"])
-        self.assertEqual(text["seeAlso"], ["See %d" % i for i in range(1, 26)])
+        self.assertEqual(text["seeAlso"], ["See %d" % i for i in range(1, 26)] + ["A long reference" + " text" * 25])
         # "Up" leads to the parent's line that leads here.
         self.assertEqual([link["href"].split("/")[-1] for link in text["links"] if link["cls"] == "up"],
                          ["item-1.html#L1"])
