@@ -88,9 +88,16 @@ bool PlaceGuide(const std::string& given, const std::string& guidesFolder, Guide
         error = given + ": the guide needs a DOS file name such as GUIDE.NG";
         return false;
     }
-    if (!IsFile(path) || access(path.c_str(), R_OK) != 0) {
-        int why = IsFolder(path) ? EISDIR : IsFile(path) ? EACCES : ENOENT;
+    struct stat s;
+    int why = stat(path.c_str(), &s) != 0       ? errno
+              : S_ISDIR(s.st_mode)              ? EISDIR
+              : access(path.c_str(), R_OK) != 0 ? errno
+                                                : 0;
+    if (why != 0) {
         error = given + ": " + strerror(why);
+        if (why == ENOENT && given.find('/') == std::string::npos)
+            error = given + ": not in the current folder (" + RealPath(".") + ") nor in the guides folder (" +
+                    guidesFolder + ")";
         return false;
     }
     std::string folder = RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));

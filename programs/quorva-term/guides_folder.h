@@ -18,7 +18,7 @@ struct GuidePlace {
 };
 
 // Finds the guide `given` (a path; a bare name missing here is looked for in the guides folder too). False with
-// `error` set when it is missing or has no DOS name.
+// `error` set when it is missing (a bare name: naming both folders looked in), unreadable or has no DOS name.
 bool PlaceGuide(const std::string& given, const std::string& guidesFolder, GuidePlace& place, std::string& error);
 
 // The DOS name of the first guide (*.NG, by name) in `folder`; "" when it holds none.

@@ -3,10 +3,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <errno.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 #include <algorithm>
 #include <string>
+#include "guide/dump/cp437.h"
 #include "programs/quorva-term/utf8_to_cp437.h"
 #include "programs/quorva-term/guides_folder.h"
 #include "programs/quorva-term/popup_run.h"
@@ -26,8 +29,9 @@ const char Usage[] =
     "GUIDE.NG [WORD]: the screen behind the viewer is a DOS prompt with WORD typed at it (25 rows, or --rows).\n"
     "  As an editor's keyword program: in vim, :set keywordprg=quorva-term\\ /path/GUIDE.NG, then K on a word\n"
     "  looks it up; Esc returns to the editor (after vim's own Press ENTER prompt).\n"
-    "--over PANE: the screen behind the viewer is tmux pane PANE (e.g. %3) as it shows now, cropped to 80 columns\n"
-    "  and 25, 43 or 50 rows around its cursor; the word under the pane's cursor is looked up. Run inside tmux.\n"
+    "--over PANE: the screen behind the viewer is what the tmux window of pane PANE (e.g. %3) shows now, 80 columns\n"
+    "  by 25, 43 or 50 rows over the pane's place, around its cursor (in copy mode the view and cursor there); the\n"
+    "  word under that cursor is looked up. Run inside tmux; an error stays on the screen until a key.\n"
     "--tmux-keys: prints lines for ~/.tmux.conf that make Shift+F1 (and keypad 5) pop the viewer up over the\n"
     "  current pane:  quorva-term --tmux-keys ~/guides/GUIDE.NG >> ~/.tmux.conf && tmux source ~/.tmux.conf\n"
     "\n"
@@ -44,10 +48,11 @@ const char Usage[] =
     "Keys: arrows, PgUp, PgDn, Home, End move; Enter chooses; Esc goes back and, at the top, ends the program;\n"
     "F10 ends it at once; F1 About box; F9 full or half screen; + and - next and previous long entry; in the\n"
     "search field also Ins, Del, Backspace and Ctrl-Y. F12 stands for Scroll Lock (toggles it): with the\n"
-    "half-screen window, Up and Down then move the window. Ctrl-C leaves at once.\n"
+    "half-screen window, Up and Down then move the window. Ctrl-C leaves at once. Alt+letter does nothing.\n"
     "\n"
     "Exit status: 0 when the viewer was left, 2 for a wrong command line, a missing file or one that is not a\n"
-    "guide, a pane that cannot be read, no terminal, or a terminal type that terminfo does not know.\n";
+    "guide, a pane that cannot be read, no terminal, a terminal smaller than 80 columns or the rows asked for, or a\n"
+    "terminal type that terminfo does not know.\n";
 
 enum : uint8_t { PromptColumn = 5, MaxWordLength = 75 };
 enum : int { UsageError = 2 };
@@ -62,41 +67,73 @@ struct Arguments {
     std::string word;
 };
 
+// Set when the program runs in a tmux popup (--over): an error stays on its screen until a key, or the popup would
+// close before it could be read.
+bool holdErrors = false;
+
+// Waits for any key on the terminal, its input raw and unechoed for that time.
+void WaitForKey() {
+    termios saved;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+    termios raw = saved;
+    raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    char key[16];
+    while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
+    }
+    tcflush(STDIN_FILENO, TCIFLUSH);  // the rest of a key's sequence
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
 [[noreturn]] void Fail(const std::string& message) {
     fprintf(stderr, "quorva-term: %s\n", message.c_str());
+    if (holdErrors && isatty(STDIN_FILENO)) {
+        fputs("(press a key)", stderr);
+        WaitForKey();
+    }
     exit(UsageError);
 }
 
-[[noreturn]] void FailUsage() {
-    fputs(Usage, stderr);
-    exit(UsageError);
+// A wrong command line: one line that names the problem.
+[[noreturn]] void FailUsage(const std::string& problem) { Fail(problem + "; try --help"); }
+
+// The value of the option at argv[i], the next argument; a missing one is a wrong command line.
+std::string OptionValue(int argc, char** argv, int& i, const char* what) {
+    if (i + 1 >= argc) FailUsage(std::string(argv[i]) + " needs " + what);
+    return argv[++i];
 }
 
 Arguments ParseArguments(int argc, char** argv) {
     Arguments a;
     std::vector<std::string> words;
+    bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            words.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--help" || arg == "-h") {
             fputs(Usage, stdout);
             exit(0);
-        } else if (arg == "--rows" && i + 1 < argc) {
-            std::string rows = argv[++i];
-            if (rows != "25" && rows != "43" && rows != "50") FailUsage();
+        } else if (arg == "--rows") {
+            std::string rows = OptionValue(argc, argv, i, "a number of rows: 25, 43 or 50");
+            if (rows != "25" && rows != "43" && rows != "50") FailUsage("--rows takes 25, 43 or 50, not " + rows);
             a.rows = uint8_t(atoi(rows.c_str()));
-        } else if (arg == "--over" && i + 1 < argc && a.mode == Mode::Prompt) {
-            a.mode = Mode::OverPane;
-            a.pane = argv[++i];
-        } else if (arg == "--tmux-keys" && a.mode == Mode::Prompt) {
-            a.mode = Mode::TmuxKeys;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-            FailUsage();
+        } else if (arg == "--over" || arg == "--tmux-keys") {
+            if (a.mode != Mode::Prompt) FailUsage("--over and --tmux-keys go alone, once");
+            a.mode = arg == "--over" ? Mode::OverPane : Mode::TmuxKeys;
+            if (a.mode == Mode::OverPane) a.pane = OptionValue(argc, argv, i, "a tmux pane, such as %3");
         } else {
-            words.push_back(arg);
+            FailUsage("unknown option " + arg);
         }
     }
+    holdErrors = a.mode == Mode::OverPane;
     size_t most = a.mode == Mode::Prompt ? 2 : 1;
-    if (words.size() > most || (a.mode == Mode::Prompt && words.empty())) FailUsage();
+    if (a.mode == Mode::Prompt && words.empty()) FailUsage("no GUIDE.NG given");
+    if (words.size() > most) FailUsage("one argument too many: " + words[most]);
     if (!words.empty()) a.guide = words[0];
     if (words.size() > 1) a.word = words[1];
     return a;
@@ -118,9 +155,27 @@ void RequireTerminal() {
     Fail(std::string("the terminal type ") + (type != nullptr && *type ? type : "(TERM is not set)") + " is not known");
 }
 
-int TerminalRows() {
+// The terminal's size on standard output; false when it does not say.
+bool TerminalSize(int& columns, int& rows) {
     winsize size{};
-    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 ? size.ws_row : 25;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    columns = size.ws_col;
+    rows = size.ws_row;
+    return true;
+}
+
+int TerminalRows() {
+    int columns = 0, rows = 0;
+    return TerminalSize(columns, rows) ? rows : 25;
+}
+
+// The DOS screen must fit: a smaller terminal would cut the viewer's window.
+void RequireRoom(uint8_t rows) {
+    int columns = 0, have = 0;
+    if (!TerminalSize(columns, have) || (columns >= PcColumns && have >= rows)) return;
+    Fail("the terminal has " + std::to_string(columns) + "x" + std::to_string(have) + "; the viewer needs at least " +
+         std::to_string(PcColumns) + "x" + std::to_string(rows) +
+         (rows == 25 ? "" : " (--rows " + std::to_string(rows) + ")"));
 }
 
 GuidePlace PlacedGuide(const std::string& given, const std::string& folder) {
@@ -130,34 +185,37 @@ GuidePlace PlacedGuide(const std::string& given, const std::string& folder) {
     return place;
 }
 
-// The interrupted program: a DOS prompt on the top row with the word typed after it and the cursor behind it.
+// The interrupted program: a DOS prompt on the top row with the word typed after it and the cursor behind it, on a
+// screen in the terminal's own colours.
 void PromptScene(const Arguments& a, PopupScene& scene) {
     std::string word = Utf8ToCp437(a.word);
     if (word.size() > MaxWordLength) word.resize(MaxWordLength);
     std::string prompt = "C:\\>" + word;
     scene.rows = a.rows;
-    scene.screen.assign(1, std::vector<PaneCell>(prompt.size()));
-    for (size_t i = 0; i < prompt.size(); ++i) scene.screen[0][i].character = uint8_t(prompt[i]);
+    scene.screen.assign(a.rows, std::vector<PaneCell>(PcColumns));
+    for (size_t i = 0; i < prompt.size(); ++i) {
+        PaneCell& cell = scene.screen[0][i];
+        cell.character = uint8_t(prompt[i]);
+        cell.shown.glyph.clear();
+        AppendUtf8(cell.shown.glyph, Cp437ToUnicode(cell.character));
+    }
     scene.cursorRow = 0;
     scene.cursorColumn = uint8_t(PromptColumn - 1 + word.size());
 }
 
-// The interrupted program: the pane's screen, the part around its cursor that fits the PC's screen.
+// The interrupted program: what the pane's window shows over the pane's place, the part around its cursor that
+// fits the PC's screen.
 void PaneScene(const Arguments& a, PopupScene& scene) {
     if (!InsideTmux()) Fail("--over reads a tmux pane: run it inside tmux (TMUX is not set)");
-    CapturedPane pane;
+    CapturedWindow window;
     std::string error;
-    if (!CapturePane(a.pane, pane, error)) Fail(error);
-    scene.rows = PcRowsFor(pane.screen.height, TerminalRows());
-    int top = CropStart(pane.cursorY, pane.screen.height, scene.rows);
-    int left = CropStart(pane.cursorX, pane.screen.width, PcColumns);
-    scene.screen.clear();
-    for (int row = top; row < pane.screen.height && row < top + scene.rows; ++row) {
-        const std::vector<PaneCell>& cells = pane.screen.rows[size_t(row)];
-        scene.screen.emplace_back(cells.begin() + left, cells.begin() + std::min(int(cells.size()), left + PcColumns));
-    }
-    scene.cursorRow = uint8_t(pane.cursorY - top);
-    scene.cursorColumn = uint8_t(pane.cursorX - left);
+    if (!CaptureWindow(a.pane, window, error)) Fail(error);
+    scene.rows = PcRowsFor(window.pane.screen.height, TerminalRows());
+    Region region =
+        PopupRegion(window.width, window.height, window.pane, window.cursorX, window.cursorY, PcColumns, scene.rows);
+    scene.screen = CutRegion(window.screen, region, PcColumns, scene.rows);
+    scene.cursorRow = uint8_t(window.pane.top + window.cursorY - region.top);
+    scene.cursorColumn = uint8_t(window.pane.left + window.cursorX - region.left);
 }
 
 int TmuxKeys(const Arguments& a) {
@@ -166,7 +224,11 @@ int TmuxKeys(const Arguments& a) {
         std::string error;
         std::string folder = GuidesFolder(error);
         if (folder.empty()) Fail(error);
-        guide = PlacedGuide(a.guide, folder).hostPath;
+        PopupScene scene;
+        scene.guidesFolder = folder;
+        scene.guide = PlacedGuide(a.guide, folder);
+        if (PreparePopup(scene) == PopupResult::NotAGuide) Fail(a.guide + ": not a guide database");
+        guide = scene.guide.hostPath;
     }
     fputs(TmuxKeyLines(ThisProgram(), guide).c_str(), stdout);
     return 0;
@@ -190,6 +252,7 @@ int main(int argc, char** argv) {
     PopupResult prepared = PreparePopup(scene);
     if (prepared == PopupResult::Ready) {
         RequireTerminal();
+        if (a.mode == Mode::Prompt) RequireRoom(scene.rows);
         prepared = ShowPopup();
     }
     switch (prepared) {

@@ -15,23 +15,12 @@ const uint8_t PcPalette[16][3] = {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00,
                                   {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
 const uint8_t PcOfTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The graphic rendition in force: colours as PC colours, -1 for the terminal's default.
+// The graphic rendition in force, as the terminal has it.
 struct Rendition {
-    int foreground = -1, background = -1;
-    bool bold = false, reverse = false, hidden = false;
+    TerminalColour foreground, background;
+    uint8_t styles = 0;
 
-    uint8_t Attribute() const {
-        int fg = foreground < 0 ? DefaultForeground : foreground;
-        int bg = background < 0 ? DefaultBackground : background;
-        if (bold) fg |= Bright;
-        if (reverse) {
-            int swapped = fg;
-            fg = bg;
-            bg = swapped;
-        }
-        if (hidden) fg = bg;
-        return uint8_t((bg & 7) << 4 | (fg & 15));
-    }
+    uint8_t Attribute() const;
 };
 
 // A colour of the 256-colour palette as the PC's colour.
@@ -45,6 +34,32 @@ int PaletteColour(int index, bool dark) {
     index -= 16;
     return NearestPcColour(Levels[index / 36], Levels[index / 6 % 6], Levels[index % 6], dark);
 }
+
+// A terminal colour as the PC's colour; `fallback` for the terminal's default.
+int PcColour(const TerminalColour& colour, int fallback, bool dark) {
+    switch (colour.kind) {
+    case TerminalColour::Default: return fallback;
+    case TerminalColour::Palette: return PaletteColour(int(colour.value), dark);
+    case TerminalColour::Rgb:
+        return NearestPcColour(int(colour.value >> 16), int(colour.value >> 8 & 0xFF), int(colour.value & 0xFF), dark);
+    }
+    return fallback;
+}
+
+uint8_t Rendition::Attribute() const {
+    int fg = PcColour(foreground, DefaultForeground, false);
+    int bg = PcColour(background, DefaultBackground, true);
+    if (styles & StyleBold) fg |= Bright;
+    if (styles & StyleReverse) {
+        int swapped = fg;
+        fg = bg;
+        bg = swapped;
+    }
+    if (styles & StyleHidden) fg = bg;
+    return uint8_t((bg & 7) << 4 | (fg & 15));
+}
+
+TerminalColour PaletteEntry(int index) { return {TerminalColour::Palette, uint32_t(index & 0xFF)}; }
 
 using Parameters = std::vector<std::vector<int>>;  // SGR parameters separated by ';', each split at ':'
 
@@ -63,8 +78,9 @@ Parameters SplitParameters(const std::string& text) {
     return groups;
 }
 
-// An extended colour (38 or 48): from its own colon-separated parts, or from the groups after it. -2 when unusable.
-int ExtendedColour(const Parameters& groups, size_t& i, bool dark) {
+// An extended colour (38 or 48): from its own colon-separated parts, or from the groups after it. False when
+// unusable.
+bool ExtendedColour(const Parameters& groups, size_t& i, TerminalColour& colour) {
     std::vector<int> parts(groups[i].begin() + 1, groups[i].end());
     if (parts.empty()) {
         for (size_t j = i + 1; j < groups.size(); ++j) parts.push_back(groups[j][0]);
@@ -74,9 +90,26 @@ int ExtendedColour(const Parameters& groups, size_t& i, bool dark) {
     } else if (parts[0] == 2 && parts.size() > 4) {
         parts.erase(parts.begin() + 1, parts.end() - 3);  // drop the colour space of 38:2:id:r:g:b
     }
-    if (parts.size() >= 2 && parts[0] == 5) return PaletteColour(parts[1] & 0xFF, dark);
-    if (parts.size() >= 4 && parts[0] == 2) return NearestPcColour(parts[1], parts[2], parts[3], dark);
-    return -2;
+    if (parts.size() >= 2 && parts[0] == 5) {
+        colour = PaletteEntry(parts[1]);
+        return true;
+    }
+    if (parts.size() >= 4 && parts[0] == 2) {
+        colour = {TerminalColour::Rgb, uint32_t((parts[1] & 0xFF) << 16 | (parts[2] & 0xFF) << 8 | (parts[3] & 0xFF))};
+        return true;
+    }
+    return false;
+}
+
+// The style that an SGR code switches on (1-9) or off (21-29); 0 for other codes.
+uint8_t StyleOf(int code) {
+    static const uint8_t Styles[10] = {0,          StyleBold,  StyleDim,     StyleItalic, StyleUnderline,
+                                       StyleBlink, StyleBlink, StyleReverse, StyleHidden, StyleStrike};
+    if (code >= 1 && code <= 9) return Styles[code];
+    if (code == 21) return StyleUnderline;  // double underline
+    if (code == 22) return StyleBold | StyleDim;
+    if (code >= 23 && code <= 29 && code != 26) return Styles[code - 20];
+    return 0;
 }
 
 void ApplyGraphicRendition(const std::string& text, Rendition& r) {
@@ -85,29 +118,27 @@ void ApplyGraphicRendition(const std::string& text, Rendition& r) {
         int code = groups[i][0];
         if (code == 0) {
             r = Rendition();
-        } else if (code == 1) {
-            r.bold = true;
-        } else if (code == 22) {
-            r.bold = false;
-        } else if (code == 7 || code == 27) {
-            r.reverse = code == 7;
-        } else if (code == 8 || code == 28) {
-            r.hidden = code == 8;
+        } else if (code == 4 && groups[i].size() > 1) {  // 4:0 no underline, 4:1 ... 4:5 underline styles
+            r.styles = uint8_t(groups[i][1] == 0 ? r.styles & ~StyleUnderline : r.styles | StyleUnderline);
+        } else if (code >= 1 && code <= 9) {
+            r.styles |= StyleOf(code);
+        } else if (code >= 21 && code <= 29) {
+            r.styles = uint8_t(code == 21 ? r.styles | StyleUnderline : r.styles & ~StyleOf(code));
         } else if (code >= 30 && code <= 37) {
-            r.foreground = PcOfTerminalColour[code - 30];
+            r.foreground = PaletteEntry(code - 30);
         } else if (code >= 90 && code <= 97) {
-            r.foreground = PcOfTerminalColour[code - 90] | Bright;
+            r.foreground = PaletteEntry(code - 90 + Bright);
         } else if (code >= 40 && code <= 47) {
-            r.background = PcOfTerminalColour[code - 40];
+            r.background = PaletteEntry(code - 40);
         } else if (code >= 100 && code <= 107) {
-            r.background = PcOfTerminalColour[code - 100] | Bright;
+            r.background = PaletteEntry(code - 100 + Bright);
         } else if (code == 39) {
-            r.foreground = -1;
+            r.foreground = TerminalColour();
         } else if (code == 49) {
-            r.background = -1;
+            r.background = TerminalColour();
         } else if (code == 38 || code == 48) {
-            int colour = ExtendedColour(groups, i, code == 48);
-            if (colour != -2) (code == 38 ? r.foreground : r.background) = colour;
+            TerminalColour colour;
+            if (ExtendedColour(groups, i, colour)) (code == 38 ? r.foreground : r.background) = colour;
         }
     }
 }
@@ -153,9 +184,12 @@ PaneScreen ParsePaneText(const std::string& captured, int width, int height) {
     screen.rows.assign(size_t(height), std::vector<PaneCell>(size_t(width)));
     Rendition rendition;
     int row = 0, column = 0;
-    auto put = [&](uint8_t character) {
+    auto put = [&](uint8_t character, const std::string& glyph) {
         if (row < height && column < width)
-            screen.rows[size_t(row)][size_t(column)] = {character, rendition.Attribute()};
+            screen.rows[size_t(row)][size_t(column)] = {
+                character,
+                rendition.Attribute(),
+                {glyph, rendition.foreground, rendition.background, rendition.styles}};
         ++column;
     };
     for (size_t at = 0; at < captured.size();) {
@@ -169,17 +203,24 @@ PaneScreen ParsePaneText(const std::string& captured, int width, int height) {
         } else if (uint8_t(c) < 0x20 || c == 0x7F) {
             ++at;
         } else {
+            size_t start = at;
             char32_t character = NextUtf8(captured, at);
+            std::string glyph = captured.substr(start, at - start);
             if (IsCombiningMark(character)) {
-                if (column > 0 && row < height && column <= width) {
-                    PaneCell& cell = screen.rows[size_t(row)][size_t(column - 1)];
+                int last = column - 1;
+                if (last > 0 && row < height && last < width &&
+                    screen.rows[size_t(row)][size_t(last)].shown.glyph.empty())
+                    --last;  // the mark sits on the wide character that both columns show
+                if (last >= 0 && row < height && last < width) {
+                    PaneCell& cell = screen.rows[size_t(row)][size_t(last)];
                     cell.character = ComposeCp437(cell.character, character);
+                    cell.shown.glyph += glyph;
                 }
             } else if (IsWideCharacter(character)) {
-                put(Cp437StandIn);
-                put(' ');
+                put(Cp437StandIn, glyph);
+                put(' ', "");
             } else {
-                put(UnicodeToCp437(character));
+                put(UnicodeToCp437(character), glyph);
             }
         }
     }

@@ -15,15 +15,17 @@
 
 namespace {
 
+// The interrupted program's screen in video memory, each cell marked as the backdrop the terminal shows as it was.
 void ShowScreen(const std::vector<std::vector<PaneCell>>& screen) {
     uint16_t segment = uint16_t(VideoState.Screen.Segment);
     for (size_t row = 0; row < screen.size() && row < VideoState.Rows; ++row) {
         for (size_t column = 0; column < screen[row].size() && column < PcColumns; ++column) {
             uint16_t offset = uint16_t((row * PcColumns + column) * 2);
             SimulatedPc::PokeByte(segment, offset, screen[row][column].character);
-            SimulatedPc::PokeByte(segment, uint16_t(offset + 1), screen[row][column].attribute);
+            SimulatedPc::PokeByte(segment, uint16_t(offset + 1), screen[row][column].attribute | BackdropMark);
         }
     }
+    SetBackdrop(screen);
 }
 
 bool OpensAsGuide(const std::string& dosPath) {
@@ -97,6 +99,7 @@ PopupResult ShowPopup() {
         PopupEntry();
     } catch (const SimulatedPc::KeyScriptEnded&) {
         result = PopupResult::NoMoreKeys;
+    } catch (const LeftWithCtrlC&) {
     }
     StopTerminal();
     return result;

@@ -28,21 +28,42 @@ std::string CropStart(const std::string& cursor, const std::string& size, const 
     return If(fits, "0", Smaller(aroundCursor, Operation("e|-", size, shown)));
 }
 
-// A popup position, expanded when display-popup runs: the pane's own edge plus the crop's start.
-std::string Deferred(const std::string& edge, const std::string& start) {
-    return "'##{e|+:##{" + edge + "}," + start + "}'";
+// Where the popup starts in the window along one axis, the same rule as PopupRegion: the pane's edge plus the crop
+// around the cursor, but never past the window's far edge nor before its near one.
+std::string Start(const std::string& cursor, const std::string& paneSize, const std::string& paneEdge,
+                  const std::string& windowSize, const std::string& shown) {
+    std::string start =
+        Smaller(Operation("e|+", paneEdge, CropStart(cursor, paneSize, shown)), Operation("e|-", windowSize, shown));
+    return If(Operation("e|<", start, "0"), "0", start);
+}
+
+// The rows of the status line above the window (none when it is off or at the bottom).
+std::string StatusAbove() {
+    std::string lines =
+        If(Operation("==", "#{status}", "on"), "1", If(Operation("==", "#{status}", "off"), "0", "#{status}"));
+    return If(Operation("==", "#{status-position}", "top"), lines, "0");
+}
+
+// The pane's cursor, or the copy-mode cursor while the pane is in copy mode.
+std::string Cursor(const std::string& axis) {
+    std::string copy = "#{copy_cursor_" + axis + "}";
+    return If(Operation("!=", copy, ""), copy, "#{cursor_" + axis + "}");
 }
 
 std::string Encoded(const std::string& text) { return FormatLiteral(TmuxEscaped(text)); }
 
-// The tmux command that run-shell -C expands and runs.
+// The tmux command that run-shell -C expands and runs. The popup closes when quorva-term ends, which shows its own
+// errors until a key.
 std::string PopupCommand(const std::string& program, const std::string& guide) {
     std::string rows = PopupRows();
     std::string shell = "\"" + Encoded("exec " + ShellQuoted(program) + " --over '") + "#{pane_id}" +
                         Encoded("'" + (guide.empty() ? "" : " " + ShellQuoted(guide))) + "\"";
-    return "display-popup -EE -B -w 80 -h " + rows + " -x " +
-           Deferred("popup_pane_left", CropStart("#{cursor_x}", "#{pane_width}", "80")) + " -y " +
-           Deferred("popup_pane_top", CropStart("#{cursor_y}", "#{pane_height}", rows)) + " " + shell;
+    // display-popup takes the row below the popup as its -y.
+    std::string below = Operation(
+        "e|+", StatusAbove(),
+        Operation("e|+", Start(Cursor("y"), "#{pane_height}", "#{pane_top}", "#{window_height}", rows), rows));
+    return "display-popup -E -B -w 80 -h " + rows + " -x " +
+           Start(Cursor("x"), "#{pane_width}", "#{pane_left}", "#{window_width}", "80") + " -y " + below + " " + shell;
 }
 
 }  // namespace
@@ -72,8 +93,8 @@ std::string TmuxKeyLines(const std::string& program, const std::string& guide) {
     std::string tooSmall =
         Operation("||", Operation("e|<", "#{client_width}", "80"), Operation("e|<", "#{client_height}", "25"));
     std::string message = "Quorva needs a window of at least 80x25; this one has #{client_width}x#{client_height}";
-    std::string action = "if-shell -F \"" + tooSmall + "\" { display-message \"" + message + "\" } { run-shell -C \"" +
-                         TmuxEscaped(PopupCommand(program, guide)) + "\" }";
+    std::string action = "if-shell -F \"" + tooSmall + "\" { display-message -d 0 \"" + message +
+                         "\" } { run-shell -C \"" + TmuxEscaped(PopupCommand(program, guide)) + "\" }";
     std::string lines =
         "# Quorva: Shift+F1 or keypad 5 pops the guide up over the current pane (quorva-term --tmux-keys)\n";
     for (const char* key : Keys) lines += std::string("bind-key -n ") + key + " " + action + "\n";

@@ -2,10 +2,10 @@
 #pragma once
 #include <string>
 
-// Key bindings (Shift+F1 and keypad 5) that open a borderless `display-popup -EE` of 80 columns by 25, 43 or 50 rows
-// over the current pane, placed over the part of the pane that `--over` shows, running `program --over PANE` on
-// `guide` (absolute path; "" for the guide chosen in the viewer). The popup closes when the viewer ends and stays,
-// showing the message, when quorva-term fails. A client smaller than 80x25 gets a message instead.
+// Key bindings (Shift+F1 and keypad 5) that open a borderless `display-popup -E` of 80 columns by 25, 43 or 50 rows
+// over the current pane's place in its window, where `--over` takes its cells from, running `program --over PANE`
+// on `guide` (absolute path; "" for the guide chosen in the viewer). The popup closes when quorva-term ends, which
+// shows its own errors until a key. A client smaller than 80x25 gets a message instead, shown until a key.
 std::string TmuxKeyLines(const std::string& program, const std::string& guide);
 
 // `text` as one word for sh: in single quotes, each ' written as '\''.

@@ -1,4 +1,5 @@
-// tmux run as a child process with its arguments as they are (no shell), its output read from pipes.
+// tmux run as a child process with its arguments as they are (no shell), its output read from pipes; a window's
+// panes captured one by one and put together.
 #include "programs/quorva-term/tmux_pane.h"
 #include <errno.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <sstream>
 #include <vector>
 
 extern char** environ;
@@ -94,21 +96,86 @@ bool InsideTmux() {
     return tmux != nullptr && *tmux != 0;
 }
 
-bool CapturePane(const std::string& pane, CapturedPane& captured, std::string& error) {
-    // capture-pane refuses a target that names no pane (display-message would fall back to the current one).
-    TmuxRun text = RunTmux({"capture-pane", "-p", "-e", "-N", "-t", pane});
+namespace {
+
+struct PaneFacts {
+    std::string id;
+    int left = 0, top = 0, width = 0, height = 0;
+    bool active = false, inMode = false;
+    int scrolled = 0;  // lines scrolled back in copy mode
+};
+
+const char PaneFormat[] =
+    "#{pane_id} #{pane_left} #{pane_top} #{pane_width} #{pane_height} #{pane_active} #{pane_in_mode} "
+    "#{?scroll_position,#{scroll_position},0}";
+
+bool ReadFacts(std::istream& in, PaneFacts& f) {
+    int active = 0, inMode = 0;
+    if (!(in >> f.id >> f.left >> f.top >> f.width >> f.height >> active >> inMode >> f.scrolled)) return false;
+    f.active = active != 0;
+    f.inMode = inMode != 0;
+    return true;
+}
+
+// The pane's visible text: the scrolled view while it is in copy mode.
+bool CaptureText(const PaneFacts& f, PlacedPane& placed, std::string& error) {
+    std::vector<std::string> arguments = {"capture-pane", "-p", "-e", "-N", "-t", f.id};
+    if (f.inMode && f.scrolled > 0) {
+        arguments.insert(arguments.end(),
+                         {"-S", std::to_string(-f.scrolled), "-E", std::to_string(f.height - 1 - f.scrolled)});
+    }
+    TmuxRun text = RunTmux(arguments);
     if (text.status != 0) {
-        error = text.status < 0 ? text.errors : "no tmux pane " + pane + " (" + FirstLine(text.errors) + ")";
+        error = text.status < 0 ? text.errors : "cannot read tmux pane " + f.id + " (" + FirstLine(text.errors) + ")";
         return false;
     }
-    TmuxRun geometry =
-        RunTmux({"display-message", "-p", "-t", pane, "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y}"});
-    int width = 0, height = 0;
-    if (geometry.status != 0 ||
-        sscanf(geometry.output.c_str(), "%d %d %d %d", &width, &height, &captured.cursorX, &captured.cursorY) != 4) {
-        error = "cannot read the size of tmux pane " + pane + " (" + FirstLine(geometry.errors) + ")";
+    placed.left = f.left;
+    placed.top = f.top;
+    placed.active = f.active;
+    placed.screen = ParsePaneText(text.output, f.width, f.height);
+    return true;
+}
+
+}  // namespace
+
+bool CaptureWindow(const std::string& pane, CapturedWindow& captured, std::string& error) {
+    // capture-pane refuses a target that names no pane (display-message would fall back to the current one).
+    TmuxRun probe = RunTmux({"capture-pane", "-p", "-t", pane});
+    if (probe.status != 0) {
+        error = probe.status < 0 ? probe.errors : "no tmux pane " + pane + " (" + FirstLine(probe.errors) + ")";
         return false;
     }
-    captured.screen = ParsePaneText(text.output, width, height);
+    TmuxRun facts = RunTmux({"display-message", "-p", "-t", pane,
+                             std::string(PaneFormat) +
+                                 " #{window_width} #{window_height} #{window_zoomed_flag} #{cursor_x} #{cursor_y} "
+                                 "#{?#{!=:#{copy_cursor_x},},#{copy_cursor_x} #{copy_cursor_y},-1 -1}"});
+    TmuxRun panes = RunTmux({"list-panes", "-t", pane, "-F", PaneFormat});
+    std::istringstream in(facts.output);
+    PaneFacts target;
+    int zoomed = 0, copyX = -1, copyY = -1;
+    if (facts.status != 0 || panes.status != 0 || !ReadFacts(in, target) ||
+        !(in >> captured.width >> captured.height >> zoomed >> captured.cursorX >> captured.cursorY >> copyX >>
+          copyY)) {
+        error = "cannot read the size of tmux pane " + pane + " (" + FirstLine(facts.errors + panes.errors) + ")";
+        return false;
+    }
+    if (target.inMode && copyX >= 0) {
+        captured.cursorX = copyX;
+        captured.cursorY = copyY;
+    }
+    std::vector<PlacedPane> shown;
+    std::istringstream list(panes.output);
+    for (PaneFacts f; ReadFacts(list, f);) {
+        if (zoomed && f.id != target.id) continue;  // a zoomed pane covers the window alone
+        PlacedPane placed;
+        if (!CaptureText(f, placed, error)) return false;
+        if (f.id == target.id) captured.pane = placed;
+        shown.push_back(placed);
+    }
+    if (captured.pane.screen.width == 0) {
+        error = "cannot read tmux pane " + pane;
+        return false;
+    }
+    captured.screen = ComposeWindow(captured.width, captured.height, shown);
     return true;
 }

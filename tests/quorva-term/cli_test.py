@@ -25,19 +25,30 @@ def errors(term, work, environment, tmux_variable):
         (["--over", "%0", note], inside, note + ": not a guide database"),
         ([note, "esc"], outside, note + ": not a guide database"),
         ([os.path.join(work, "NONE.NG")], outside, os.path.join(work, "NONE.NG") + ": No such file or directory"),
+        (["NONE.NG"], outside, "NONE.NG: not in the current folder (%s) nor in the guides folder (%s)" % (work, guides)),
         ([os.path.join(work, "LongGuideName.ng")], outside, "the guide needs a DOS file name such as GUIDE.NG"),
         ([guide, "esc"], outside, "the viewer needs a terminal on standard input and output"),
         (["--over", "%0"], dict(inside, QUORVA_GUIDES=empty), "no guide: give GUIDE.NG, or put guides into " + empty),
-        ([], outside, "Usage: quorva-term"),
-        (["--rows", "30", guide], outside, "Usage: quorva-term"),
-        (["--over"], outside, "Usage: quorva-term"),
-        (["--tmux-keys", guide, "extra"], outside, "Usage: quorva-term"),
+        (["--tmux-keys", note], outside, note + ": not a guide database"),
+        (["--tmux-keys", os.path.join(work, "NONE.NG")], outside,
+         os.path.join(work, "NONE.NG") + ": No such file or directory"),
+        # Wrong command lines: one line naming the problem.
+        ([], outside, "quorva-term: no GUIDE.NG given; try --help\n"),
+        (["--rows", "30", guide], outside, "quorva-term: --rows takes 25, 43 or 50, not 30; try --help\n"),
+        (["--rows"], outside, "quorva-term: --rows needs a number of rows: 25, 43 or 50; try --help\n"),
+        (["--over"], outside, "quorva-term: --over needs a tmux pane, such as %3; try --help\n"),
+        (["--frobnicate", guide], outside, "quorva-term: unknown option --frobnicate; try --help\n"),
+        (["--tmux-keys", guide, "extra"], outside, "quorva-term: one argument too many: extra; try --help\n"),
+        ([guide, "esc", "extra"], outside, "quorva-term: one argument too many: extra; try --help\n"),
+        (["--over", "%0", "--tmux-keys"], outside, "quorva-term: --over and --tmux-keys go alone, once; try --help\n"),
     ]
     for args, env, message in cases:
         run = subprocess.run([term] + args, stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
-                             timeout=20)
+                             timeout=20, cwd=work)
         what = "quorva-term %s: exit code 2 and %r" % (" ".join(args), message)
-        check(run.returncode == 2 and message in run.stderr, what, "exit %d: %s" % (run.returncode, run.stderr))
+        whole = message.endswith("\n")  # the whole of what it prints
+        check(run.returncode == 2 and (run.stderr == message if whole else message in run.stderr), what,
+              "exit %d: %s" % (run.returncode, run.stderr))
     # A terminal of a type that terminfo does not know.
     terminal, side = os.openpty()
     run = subprocess.run([term, guide, "esc"], stdin=side, stdout=side, stderr=subprocess.PIPE, text=True,
@@ -46,6 +57,26 @@ def errors(term, work, environment, tmux_variable):
     os.close(terminal)
     check(run.returncode == 2 and "the terminal type nosuchterm is not known" in run.stderr,
           "an unknown terminal type: exit code 2 and a clear message", "exit %d: %s" % (run.returncode, run.stderr))
+
+
+def terminal_too_small(term, work, environment):
+    """Direct mode checks the terminal: too narrow or too short for the rows asked for gives one line and exit 2."""
+    guide = os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG")
+    for width, height, extra, message in (
+            (70, 30, [], "quorva-term: the terminal has 70x30; the viewer needs at least 80x25"),
+            (90, 24, [], "quorva-term: the terminal has 90x24; the viewer needs at least 80x25"),
+            (90, 30, ["--rows", "43"], "quorva-term: the terminal has 90x30; the viewer needs at least 80x43 "
+                                        "(--rows 43)")):
+        server = Server("small", "/dev/null", environment)
+        command = " ".join([term] + extra + [guide, "esc"])
+        server.start(width, height, "%s; echo EXIT $?; sleep 60" % command)
+        try:
+            ended = wait_until(lambda: "EXIT" in server.screen())
+            rows = [row for row in server.rows() if row]
+            check(ended and rows == [message, "EXIT 2"], "%dx%d %s: %s, exit 2" % (width, height, " ".join(extra),
+                  message), server.screen())
+        finally:
+            server.stop()
 
 
 def guides_folder(term, work, environment):
@@ -155,6 +186,7 @@ def main():
         server.start(80, 25, "sleep 600")
         socket = server.tmux("display-message", "-p", "#{socket_path}").stdout.strip()
         errors(args.term, work, environment, socket + ",0,0")
+        terminal_too_small(args.term, work, environment)
         guides_folder(args.term, work, environment)
         settings_between_popups(args.term, work, environment)
         utf8_guide_name(args.term, work, environment)

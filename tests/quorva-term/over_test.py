@@ -8,19 +8,18 @@ import subprocess
 import tempfile
 import time
 
-from tmux_harness import Server, check, finish, parse_arguments, test_environment, wait_until
+from tmux_harness import Server, cells, check, finish, parse_arguments, test_environment, wait_until
 
 SELECTED = "\x1b[30m\x1b[46m"  # black on cyan: the viewer's highlight as tmux reports it
 MENU_BAR = "Expand  Search...  Options  Keys  Settings  Start"
 FRAME = "\u2554\u2550\u2550"
+VIM = "vim -u NONE -N -n -i NONE"
 
 SHORT_TEXT = [
     "Quorva over vim: the word under the cursor is looked up.",
     "Press Esc to leave the viewer.",
     "Gr\u00fc\u00dfe, na\u00efve \u201cquotes\u201d and \u6f22\u5b57 stay readable.",
 ]
-# The same lines as the PC shows them: the quotes as plain ones, each wide character a stand-in and a space.
-SHORT_TEXT_ON_PC = SHORT_TEXT[:2] + ['Gr\u00fc\u00dfe, na\u00efve "quotes" and ? ?  stay readable.']
 
 class Setup:
     """Two servers: the inner one runs the program and has the bindings, the outer one shows its client."""
@@ -30,7 +29,9 @@ class Setup:
         self.environment = environment
         inner_config = os.path.join(work, "inner.conf")
         with open(inner_config, "w") as f:
-            f.write("set -g status off\nset -g escape-time 10\nsource-file '%s'\n" % keys_file)
+            # The outer terminal's RGB colours known from the start (tmux would find them out a moment later).
+            f.write("set -g status off\nset -g escape-time 10\nset -as terminal-features '*:RGB'\n"
+                    "source-file '%s'\n" % keys_file)
         outer_config = os.path.join(work, "outer.conf")
         with open(outer_config, "w") as f:
             f.write("set -g status off\nset -g escape-time 10\n")
@@ -43,9 +44,41 @@ class Setup:
         shown = wait_until(lambda: ready in self.outer.screen() and ready in self.inner.screen())
         check(shown, "the program shows its text", self.outer.screen())
 
+    def split(self, how, size, program, ready):
+        """Splits the inner window (-h beside, -v below) with a new pane of `size` running `program`; it becomes
+        the active pane."""
+        self.inner.tmux("split-window", how, "-l", str(size), program)
+        pane = self.inner.tmux("display-message", "-p", "#{pane_id}").stdout.strip()
+        shown = wait_until(lambda: ready in self.outer.screen() and ready in self.inner.screen(pane=pane))
+        check(shown, "the split pane shows its text", self.outer.screen())
+        return pane
+
     def stop(self):
         self.outer.stop()
         self.inner.stop()
+
+
+def window_rows(rows, left):
+    """The first and last row of the viewer's frame in the popup whose left edge is at column `left`."""
+    top = next((i for i, row in enumerate(rows) if row[left:left + 1] == "\u2554"), None)
+    bottom = next((i for i, row in enumerate(rows) if row[left:left + 1] == "\u255a"), None)
+    return top, bottom
+
+
+def same_outside_window(before, during, left, what):
+    """Checks that every cell outside the viewer's frame (rows above and below it, columns beside the popup)
+    shows what it showed before the popup, at the same place."""
+    top, bottom = window_rows(during, left)
+    if top is None or bottom is None:
+        check(False, what + ": the viewer's frame at column %d" % left, "\n".join(during))
+        return
+    outside = [i for i in range(len(before)) if i < top or i > bottom]
+    check([during[i] for i in outside] == [before[i] for i in outside],
+          what + ": the rows above and below the viewer show what they showed, where they showed it",
+          "\n".join(during))
+    beside = [(r[:left], r[left + 80:]) for r in during[top:bottom + 1]]
+    check(beside == [(r[:left], r[left + 80:]) for r in before[top:bottom + 1]],
+          what + ": the columns beside the popup stay", "\n".join(during))
 
 
 def pop_up_and_leave(setup, key, what, on_screen):
@@ -75,8 +108,8 @@ def vim_in_80_by_25(work, keys_file, environment):
         setup.start(80, 25, "vim -u NONE -N -n -i NONE -c 'call cursor(2, 7)' %s" % text, SHORT_TEXT[0])
 
         def on_screen(rows, escaped):
-            check(rows[:3] == SHORT_TEXT_ON_PC,
-                  "vim: its text stays visible above the window, in code page 437", "\n".join(rows))
+            check(rows[:3] == SHORT_TEXT,
+                  "vim: its text stays visible above the window as vim shows it", "\n".join(rows))
             frame = [i for i, row in enumerate(rows) if row.startswith(FRAME)]
             check(frame != [] and frame[0] > 3, "vim: the half-screen window's frame below the text",
                   "\n".join(rows))
@@ -176,8 +209,11 @@ def window_too_small(work, keys_file, environment):
         message = "Quorva needs a window of at least 80x25; this one has 70x20"
         check(wait_until(lambda: message in setup.outer.screen()), "70x20: a clear message instead of the popup",
               setup.outer.screen())
-        time.sleep(0.5)
+        time.sleep(1.5)
+        check(message in setup.outer.screen(), "70x20: the message stays until a key", setup.outer.screen())
         check(MENU_BAR not in setup.outer.screen(), "70x20: no popup")
+        setup.outer.keys("Escape")
+        check(wait_until(lambda: message not in setup.outer.screen()), "70x20: a key clears it")
         check(setup.inner.screen(escapes=True) == pane_before, "70x20: the pane is untouched")
     finally:
         setup.stop()
@@ -202,10 +238,165 @@ def guide_gone(work, term, environment):
         message = "quorva-term: %s: No such file or directory" % os.path.join(gone, "QUORVA.NG")
         shown = wait_until(lambda: message in setup.outer.screen().replace("\n", ""))  # the message wraps
         check(shown, "a guide gone: the popup shows why", setup.outer.screen())
-        setup.outer.keys("Escape")
-        check(wait_until(lambda: setup.outer.screen(escapes=True) == shown_before), "a guide gone: Esc closes it",
+        time.sleep(1.0)
+        check(message in setup.outer.screen().replace("\n", ""), "a guide gone: the message stays")
+        setup.outer.keys("x")
+        check(wait_until(lambda: setup.outer.screen(escapes=True) == shown_before), "a guide gone: any key closes it",
               setup.outer.screen())
         check(setup.inner.screen(escapes=True) == pane_before, "a guide gone: the pane is untouched")
+    finally:
+        setup.stop()
+
+
+def keys_in_the_popup(work, keys_file, environment):
+    """Alt+letter is one key that the viewer ignores (never a lone Esc); Ctrl-C closes the popup at once."""
+    setup = Setup(work, keys_file, environment, "keys")
+    try:
+        setup.start(80, 25, "%s %s" % (VIM, os.path.join(work, "short.txt")), "Quorva over vim")
+        shown_before = setup.outer.screen(escapes=True)
+        pane_before = setup.inner.screen(escapes=True)
+        setup.outer.keys("S-F1")
+        check(wait_until(lambda: MENU_BAR in setup.outer.screen()), "keys: the viewer pops up", setup.outer.screen())
+        setup.outer.keys("C-c")
+        check(wait_until(lambda: setup.outer.screen(escapes=True) == shown_before, 4.0),
+              "keys: Ctrl-C closes the popup and gives the terminal back as it was", setup.outer.screen())
+        setup.outer.keys("Escape")  # what closes the popup if Ctrl-C did not
+        wait_until(lambda: setup.outer.screen(escapes=True) == shown_before, 2.0)
+        setup.outer.keys("S-F1")
+        check(wait_until(lambda: MENU_BAR in setup.outer.screen()), "keys: the viewer pops up again",
+              setup.outer.screen())
+        wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+        up = setup.outer.screen(escapes=True)
+        setup.outer.keys("M-x", "M-f")
+        time.sleep(1.0)
+        check(setup.outer.screen(escapes=True) == up, "keys: Alt+X and Alt+F change nothing: the viewer stays as it was",
+              setup.outer.screen())
+        setup.outer.keys("Escape")
+        check(wait_until(lambda: setup.outer.screen(escapes=True) == shown_before), "keys: Esc closes it")
+        check(setup.inner.screen(escapes=True) == pane_before, "keys: the pane is untouched")
+    finally:
+        setup.stop()
+
+
+# Split windows: (name, window size, the first pane's program and its last line, the split (-h beside, -v below)
+# and the new pane's size, vim's text with the word Esc on one line and vim's cursor on it, the popup's left column
+# and its first row at the least). vim's pane is the active one, over which the popup opens.
+SPLITS = [
+    # vim in the right pane (columns 41-99): the popup ends at the window's edge, columns 20-99, and shows the left
+    # pane's part and the border too.
+    ("beside", (100, 30), ("seq -f 'left pane row %02g' 1 28; sleep 600", "left pane row 28"), ("-h", 59),
+     (["vim line %02d" % n for n in range(1, 30)], 3, "vim line 03 with the word Esc", 27), 20, 0),
+    # vim in a 12-row pane below another (rows 18-29): the popup's 25 rows end at the window's bottom edge, rows
+    # 5-29; vim's lines show where they are, not copied to the top.
+    ("below", (80, 30), ("seq -f 'upper pane row %02g' 1 16; sleep 600", "upper pane row 16"), ("-v", 12),
+     (["below %02d" % n for n in range(1, 20)], 9, "below 09 holds Esc", 16), 0, 5),
+]
+
+
+def split_windows(work, keys_file, environment):
+    """vim in a pane smaller than the window: the popup lies over the window at the pane's place, kept inside the
+    window, and behind the viewer shows the pane's own text at its true place, the neighbouring pane and the
+    border between them."""
+    for name, (width, height), (first, ready), (how, size), (lines, row, line, column), left, top in SPLITS:
+        text = os.path.join(work, name + ".txt")
+        lines = list(lines)
+        lines[row - 1] = line
+        with open(text, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        setup = Setup(work, keys_file, environment, name)
+        try:
+            setup.start(width, height, first, ready)
+            setup.split(how, size, "%s -c 'call cursor(%d, %d)' %s" % (VIM, row, column, text), lines[0])
+            before = setup.outer.rows()
+            setup.outer.keys("S-F1")
+            up = wait_until(lambda: MENU_BAR in setup.outer.screen())
+            check(up, name + ": the viewer pops up", setup.outer.screen())
+            if up:
+                wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+                during = setup.outer.rows()
+                frame = window_rows(during, left)[0]
+                check(frame is not None and frame >= top, "%s: the popup's frame at column %d, from row %d on"
+                      % (name, left, top), "\n".join(during))
+                same_outside_window(before, during, left, name)
+                check(SELECTED + "Esc " in setup.outer.screen(escapes=True), name + ": the word under vim's cursor "
+                      "is looked up", setup.outer.screen(escapes=True))
+            setup.outer.keys("Escape")
+            check(wait_until(lambda: setup.outer.rows() == before), name + ": Esc closes the popup")
+        finally:
+            setup.stop()
+
+
+def copy_mode(work, keys_file, environment):
+    """A pane scrolled back in copy mode: the popup shows the view the user reads and looks up the word under the
+    copy-mode cursor."""
+    program = ("seq -f 'Line %02g of a long text' 1 29; echo 'Line 30 holds the word Esc.'; "
+               "seq -f 'Line %02g of a long text' 31 60; sleep 600")
+    setup = Setup(work, keys_file, environment, "copy")
+    try:
+        setup.start(80, 25, program, "Line 60")
+        setup.inner.tmux("copy-mode", "-t", "%0")
+        setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "20", "scroll-up")
+        setup.inner.tmux("send-keys", "-t", "%0", "-X", "top-line")
+        setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "13", "cursor-down")
+        setup.inner.tmux("send-keys", "-t", "%0", "-X", "start-of-line")
+        setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "24", "cursor-right")
+        check(wait_until(lambda: setup.outer.rows()[13].startswith("Line 30 holds")), "copy mode: scrolled back",
+              setup.outer.screen())
+        before = setup.outer.rows()
+        setup.outer.keys("S-F1")
+        up = wait_until(lambda: MENU_BAR in setup.outer.screen())
+        check(up, "copy mode: the viewer pops up", setup.outer.screen())
+        if up:
+            wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+            during = setup.outer.rows()
+            top, bottom = window_rows(during, 0)
+            rest = [i for i in range(25) if top is not None and (i < top or i > bottom)]
+            check(rest != [] and [during[i] for i in rest] == [before[i][:60] if i == 0 else before[i] for i in rest],
+                  "copy mode: behind the viewer, the scrolled view the user reads", "\n".join(during))
+            check(SELECTED + "Esc " in setup.outer.screen(escapes=True), "copy mode: the word under the copy-mode "
+                  "cursor is looked up", setup.outer.screen(escapes=True))
+        setup.outer.keys("Escape")
+        check(wait_until(lambda: setup.outer.rows() == before), "copy mode: Esc closes the popup, the pane stays in "
+              "copy mode")
+    finally:
+        setup.stop()
+
+
+COLOURED = ("printf '%s'; sleep 600" % "".join([
+    "\\033[38;5;202mpalette 202\\033[0m and \\033[48;5;17mbackground 17\\033[0m and \\033[38;5;250mgrey\\033[0m\\n",
+    "\\033[38;2;10;200;30mtrue colour\\033[0m \\033[48;2;250;240;200mlight\\033[0m \\033[4munderlined\\033[0m "
+    "\\033[3mitalic\\033[0m\\n",
+    "\\033[1mbold\\033[0m \\033[7mreverse\\033[0m \\033[32;44mgreen on blue\\033[0m \\033[95mbright\\033[0m\\n",
+    "default colours: as the terminal has them, light or dark\\n",
+    "\\033[1;1H"]))
+
+
+def colours_behind_the_viewer(work, keys_file, environment):
+    """The pane's cells outside the viewer's window keep their own colours and styles: default colours stay the
+    terminal's defaults, 256 and RGB colours, underline and italic as they were; the viewer's own cells are the
+    PC's."""
+    setup = Setup(work, keys_file, environment, "colours")
+    try:
+        setup.start(80, 25, COLOURED, "default colours")
+        before = cells(setup.outer.screen(escapes=True))
+        setup.outer.keys("S-F1")
+        up = wait_until(lambda: MENU_BAR in setup.outer.screen())
+        check(up, "colours: the viewer pops up", setup.outer.screen())
+        if up:
+            wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+            during = cells(setup.outer.screen(escapes=True))
+            top, _ = window_rows(setup.outer.rows(), 0)
+            check(top is not None and top > 4, "colours: the viewer's window below the coloured lines",
+                  setup.outer.screen())
+            differ = [(r, c, before[r][c] if c < len(before[r]) else None, cell)
+                      for r in range(4) for c, cell in enumerate(during[r]) if c >= len(before[r]) or
+                      before[r][c] != cell] + [(r, len(during[r]), "shorter") for r in range(4)
+                                                if len(during[r]) < len(before[r])]
+            check(differ == [], "colours: the coloured lines cell by cell as they were", repr(differ[:5]))
+            frame = during[top] if top is not None else []
+            check(frame != [] and frame[0] == ("\u2554", ("96", "44", frozenset())),
+                  "colours: the viewer's frame in the PC's colours (bright cyan on blue)", repr(frame[:3]))
+        setup.outer.keys("Escape")
     finally:
         setup.stop()
 
@@ -231,6 +422,10 @@ def main():
         vim_in_80_by_50(work, keys_with_guide, environment)
         window_too_small(work, keys_with_guide, environment)
         guide_gone(work, args.term, environment)
+        keys_in_the_popup(work, keys_with_guide, environment)
+        split_windows(work, keys_with_guide, environment)
+        copy_mode(work, keys_with_guide, environment)
+        colours_behind_the_viewer(work, keys_with_guide, environment)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     finish()

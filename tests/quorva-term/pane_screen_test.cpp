@@ -2,6 +2,7 @@
 // and the crop that keeps the pane's cursor on the PC's screen.
 #include <gtest/gtest.h>
 #include "programs/quorva-term/pane_screen.h"
+#include "programs/quorva-term/window_screen.h"
 
 namespace {
 
@@ -84,4 +85,70 @@ TEST(QuorvaTermPaneScreen, ScreenSizeAndCropFollowTheCursor) {
         {24, 30, 25, 0, "the last row that needs no crop"},
     };
     for (const Case& c : cases) EXPECT_EQ(CropStart(c.cursor, c.paneSize, c.shownSize), c.start) << c.what;
+}
+
+TEST(QuorvaTermPaneScreen, TerminalCellsKeepWhatTheTerminalShows) {
+    PaneScreen s = ParsePaneText(
+        "\x1B[38;5;202;4;3ma\x1B[24mb\x1B[0;38;2;1;2;3;48;5;17mc\x1B[0md\xE6\xBC\xA2"
+        "e\xCC\x88\x1B[1;7mf",
+        8, 1);
+    const std::vector<PaneCell>& r = s.rows[0];
+    EXPECT_EQ(r[0].shown.foreground, (TerminalColour{TerminalColour::Palette, 202}));
+    EXPECT_EQ(r[0].shown.styles, StyleUnderline | StyleItalic);
+    EXPECT_EQ(r[1].shown.styles, StyleItalic) << "24 ends the underline only";
+    EXPECT_EQ(r[2].shown.foreground, (TerminalColour{TerminalColour::Rgb, 0x010203}));
+    EXPECT_EQ(r[2].shown.background, (TerminalColour{TerminalColour::Palette, 17}));
+    EXPECT_EQ(r[2].shown.styles, 0);
+    TerminalCell plain;
+    plain.glyph = "d";
+    EXPECT_EQ(r[3].shown, plain) << "default colours stay the terminal's defaults";
+    EXPECT_EQ(r[4].shown.glyph, "\xE6\xBC\xA2") << "a wide character whole";
+    EXPECT_EQ(r[5].shown.glyph, "") << "and its second column";
+    EXPECT_EQ(r[6].shown.glyph, "e\xCC\x88") << "a letter with its combining mark";
+    EXPECT_EQ(r[6].character, 0x89);
+    EXPECT_EQ(r[7].shown.styles, StyleBold | StyleReverse);
+    EXPECT_EQ(r[7].attribute, 0x70) << "bold white reversed: light grey behind black on the PC";
+}
+
+TEST(QuorvaTermWindowScreen, PanesAtTheirPlacesAndTheBordersBetweenThem) {
+    // Three panes: A (3x3) on the left, B (2x1) right at the top, C (2x1) below it; borders between.
+    std::vector<PlacedPane> panes(3);
+    panes[0].screen = ParsePaneText("aaa\naaa\naaa", 3, 3);
+    panes[1] = {4, 0, true, ParsePaneText("bb", 2, 1)};
+    panes[2] = {4, 2, false, ParsePaneText("cc", 2, 1)};
+    PaneScreen w = ComposeWindow(6, 3, panes);
+    std::vector<std::string> rows;
+    for (const std::vector<PaneCell>& row : w.rows) {
+        std::string text;
+        for (const PaneCell& c : row) text += c.shown.glyph;
+        rows.push_back(text);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"aaa\u2502bb", "aaa\u251C\u2500\u2500", "aaa\u2502cc"}));
+    EXPECT_EQ(w.rows[1][4].character, 0xC4) << "the PC's line characters";
+    EXPECT_EQ(w.rows[0][3].shown.foreground, (TerminalColour{TerminalColour::Palette, 2}))
+        << "green beside the active pane";
+    EXPECT_EQ(w.rows[2][3].shown.foreground, TerminalColour()) << "beside the others only in the default colour";
+}
+
+TEST(QuorvaTermWindowScreen, ThePopupLiesOverThePanesPlaceWithinTheWindow) {
+    struct Case {
+        int windowWidth, windowHeight, left, top, width, height, cursorX, cursorY, regionLeft, regionTop;
+        const char* what;
+    } cases[] = {
+        {80, 25, 0, 0, 80, 25, 10, 3, 0, 0, "a pane as large as the popup"},
+        {100, 30, 0, 0, 100, 30, 86, 27, 20, 5, "a larger pane: cropped around the cursor"},
+        {100, 30, 41, 0, 59, 30, 10, 2, 20, 0, "a right-hand pane: as far right as the window lets it"},
+        {80, 30, 0, 18, 80, 12, 5, 8, 0, 5, "a 12-row pane at the bottom: the popup ends at the window's edge"},
+        {160, 50, 80, 0, 80, 25, 5, 5, 80, 0, "a pane the popup fits on: over it"},
+        {160, 50, 30, 10, 130, 40, 120, 35, 80, 25, "a large pane beside another: cropped, kept in the window"},
+    };
+    for (const Case& c : cases) {
+        PlacedPane pane{c.left, c.top, true, ParsePaneText("", c.width, c.height)};
+        Region r = PopupRegion(c.windowWidth, c.windowHeight, pane, c.cursorX, c.cursorY, 80, 25);
+        EXPECT_EQ(r.left, c.regionLeft) << c.what;
+        EXPECT_EQ(r.top, c.regionTop) << c.what;
+        int cursorColumn = c.left + c.cursorX - r.left, cursorRow = c.top + c.cursorY - r.top;
+        EXPECT_TRUE(cursorColumn >= 0 && cursorColumn < 80 && cursorRow >= 0 && cursorRow < 25)
+            << c.what << ": the cursor on the popup";
+    }
 }

@@ -74,6 +74,15 @@ def main():
         check(term.screen().splitlines()[12].startswith("\u2554"), "F12 (Scroll Lock) and Up move the window up")
         term.keys("F12")
 
+        term.keys("Right", "Enter")
+        check(term.wait_for("\u2502 "), "Right and Enter open the Search field")
+        term.tmux("send-keys", "-t", "%0", "-l", "\u00fcber \u00e9t\u00e9 \u00dc")
+        check(term.wait_for("\u2502 \u00fcber \u00e9t\u00e9 \u00dc "), "letters typed in UTF-8 reach the Search field "
+              "in code page 437")
+        term.keys("Escape")
+        time.sleep(0.3)
+        check("\u00fcber" not in term.screen(), "Esc closes the Search field")
+
         term.keys("Right", "Right", "Up", "Enter")
         time.sleep(0.3)
         cfg = os.path.join(folder, "QUORVA.CFG")

@@ -2,9 +2,11 @@
 sockets of their own (so that no other tmux is touched)."""
 import argparse
 import os
+import re
 import subprocess
 import sys
 import time
+import unicodedata
 
 failures = []
 
@@ -51,8 +53,8 @@ class Server:
         self.tmux("new-session", "-d", "-x", str(width), "-y", str(height), command)
         self.socket_path = self.tmux("display-message", "-p", "#{socket_path}").stdout.strip()
 
-    def screen(self, escapes=False):
-        return self.tmux("capture-pane", "-p", "-t", "%0", *(["-e"] if escapes else [])).stdout
+    def screen(self, escapes=False, pane="%0"):
+        return self.tmux("capture-pane", "-p", "-t", pane, *(["-e"] if escapes else [])).stdout
 
     def rows(self):
         return self.screen().split("\n")
@@ -72,6 +74,62 @@ class Server:
                 os.remove(self.socket_path)
             except FileNotFoundError:
                 pass
+
+
+SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+
+
+def cells(escaped):
+    """The rows of a `capture-pane -e` text as lists of cells (glyph, rendition): the rendition is the SGR state as
+    a tuple (foreground, background, styles); a wide character's right half is the cell ("", rendition)."""
+    rows = []
+    for line in escaped.split("\n"):
+        state = {"fg": "", "bg": "", "styles": frozenset()}
+        row, at = [], 0
+        while at < len(line):
+            match = SGR.match(line, at)
+            if match:
+                apply_sgr(match.group(1), state)
+                at = match.end()
+                continue
+            glyph = line[at]
+            at += 1
+            while at < len(line) and unicodedata.combining(line[at]):
+                glyph += line[at]
+                at += 1
+            rendition = (state["fg"], state["bg"], state["styles"])
+            row.append((glyph, rendition))
+            if unicodedata.east_asian_width(glyph[0]) in "WF":
+                row.append(("", rendition))
+        rows.append(row)
+    return rows
+
+
+def apply_sgr(parameters, state):
+    codes = [p for p in parameters.replace(":", ";").split(";")] or ["0"]
+    i = 0
+    while i < len(codes):
+        code = int(codes[i] or 0)
+        if code == 0:
+            state.update(fg="", bg="", styles=frozenset())
+        elif code in (38, 48):
+            kind = codes[i + 1] if i + 1 < len(codes) else ""
+            length = 3 if kind == "5" else 5 if kind == "2" else 2
+            state["fg" if code == 38 else "bg"] = ";".join(codes[i:i + length])
+            i += length - 1
+        elif 30 <= code <= 37 or 90 <= code <= 97:
+            state["fg"] = str(code)
+        elif 40 <= code <= 47 or 100 <= code <= 107:
+            state["bg"] = str(code)
+        elif code == 39:
+            state["fg"] = ""
+        elif code == 49:
+            state["bg"] = ""
+        elif 1 <= code <= 9:
+            state["styles"] = state["styles"] | {code}
+        elif 21 <= code <= 29:
+            state["styles"] = state["styles"] - {code - 20, 1 if code == 22 else code - 20}
+        i += 1
 
 
 def parse_arguments():

@@ -1,0 +1,28 @@
+// What a tmux window shows: its panes at their places and the borders between them, and the part of it that a
+// popup of the simulated PC's screen covers.
+#pragma once
+#include <vector>
+#include "programs/quorva-term/pane_screen.h"
+
+struct PlacedPane {
+    int left = 0, top = 0;  // the pane's place in the window
+    bool active = false;
+    PaneScreen screen;
+};
+
+// The window's `width` x `height` cells: each pane's cells at its place; the cells between panes are the borders,
+// drawn in lines as tmux draws them, green beside the active pane.
+PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes);
+
+struct Region {
+    int left = 0, top = 0;
+};
+
+// Where the popup of `columns` x `rows` lies in a window of `windowWidth` x `windowHeight`: over the pane's place,
+// moved along each axis to keep the cursor (`cursorX`, `cursorY` in the pane) on it as CropStart does, and never
+// past the window's right or bottom edge (nor above or left of it).
+Region PopupRegion(int windowWidth, int windowHeight, const PlacedPane& pane, int cursorX, int cursorY, int columns,
+                   int rows);
+
+// The `columns` x `rows` cells of `window` from `region` on; cells outside the window are blank.
+std::vector<std::vector<PaneCell>> CutRegion(const PaneScreen& window, Region region, int columns, int rows);
