@@ -2,6 +2,7 @@
 #include <immintrin.h>
 
 #include "tobrak/pack_variants.h"
+#include "tobrak/pack_chains.h"
 #include "tobrak/pack_rows_ring.h"
 
 namespace tobrak {
@@ -64,7 +65,8 @@ struct RowsAvx2 {
 uint32_t ParseAvx2(const uint8_t* in, uint32_t n, uint32_t from, uint32_t stop, ItemCursor* items) {
   ItemSink sink(*items);
   auto near = [&](uint32_t p) { return SearchByRows<RowsAvx2>(in, n, p); };
-  auto wide = [&](uint32_t p, uint32_t end) { return ParseRowsInRing<RowsAvx2>(in, n, p, end, sink); };
+  auto rows = [&](uint32_t p, uint32_t end) { return ParseRowsInRing<RowsAvx2>(in, n, p, end, sink); };
+  auto wide = [&](uint32_t p, uint32_t end) { return ParseWide(in, n, p, end, sink, rows); };
   uint32_t p = ParseWith(in, n, from, stop, sink, near, wide);
   *items = sink.At();
   return p;

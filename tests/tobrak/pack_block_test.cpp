@@ -275,6 +275,30 @@ TEST(PackBlock, ChunksParsedApartGiveThePlainSearchBytesWhereverTheirParsesMeet)
   }
 }
 
+TEST(PackBlock, MatchesAmongRandomBytesAgreeWithThePlainSearch) {
+  // Where nearly every item is a literal the parse walks chains of byte pairs instead of making rows: copies
+  // of every length at distances around the window's edge among random bytes, a stretch of few letters where
+  // the chains grow long and text where matches are common (the rows take over), then random bytes again.
+  Bytes input = tobrak_test::RandomBytes(40000, 41);
+  uint32_t seed = 42;
+  for (uint32_t distance : {1u, 2u, 7u, 100u, 255u, 256u, 257u, 300u})
+    for (uint32_t length = 2; length <= 11; ++length) {
+      input = Concat(input, tobrak_test::RandomBytes(300 + length, seed++));
+      for (uint32_t i = 0; i < length; ++i) input.push_back(input[input.size() - distance]);
+    }
+  input = Concat(input, tobrak_test::SmallAlphabet(3000, 3, seed++));
+  input = Concat(input, tobrak_test::RandomBytes(40000, seed++));
+  input = Concat(input, tobrak_test::Text(3000, seed++));
+  input = Concat(input, tobrak_test::RandomBytes(40000, seed++));
+  Bytes expected = PackWith(tobrak_test::ReferencePackBlock, input);
+  for (Packer packer : Variants()) EXPECT_EQ(PackWith(packer, input), expected);
+  for (tobrak::ParseFunction parse : Parses())
+    for (uint32_t threads : {1u, 3u})
+      for (uint32_t chunkSize : {50000u, 70001u, 1u << 20})
+        EXPECT_EQ(PackWithOptions(input, tobrak::PackOptions{parse, threads, chunkSize, kSpreadAtOnce}), expected)
+            << Describe(tobrak::PackOptions{parse, threads, chunkSize, kSpreadAtOnce});
+}
+
 TEST(PackBlock, TheOtherThreadsJoinInWhenAChunkParsesSlowly) {
   // Zeros parse at several GB/s, text far slower: with the usual threshold the calling thread packs the
   // zeros alone and the others join in at the text. 0 keeps it alone, infinity brings them in at once.
