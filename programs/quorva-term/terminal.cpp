@@ -123,6 +123,7 @@ void DrawScreen(bool force) {
     uint8_t rows = SimulatedPc::ScreenRows(), columns = SimulatedPc::ScreenColumns();
     if (force || shown.size() != size_t(rows) * columns) shown.assign(size_t(rows) * columns, "");
     bool changed = false;
+    std::string rendition;  // the SGR parameters in force; "" before the first cell written
     for (uint8_t r = 0; r < rows && r < LINES; ++r) {
         std::vector<std::string> cells;
         for (uint8_t c = 0; c < columns; ++c) cells.push_back(CellAt(r, c));
@@ -135,7 +136,10 @@ void DrawScreen(bool force) {
             std::string glyph = cells[c].substr(bar + 1);
             if (glyph.empty()) continue;  // the right half of a wide character, written with its left half
             if (next != c) MoveTo(r, c);
-            output += "\x1B[" + cells[c].substr(0, bar) + "m" + glyph;
+            std::string sgr = cells[c].substr(0, bar);
+            if (sgr != rendition) output += "\x1B[" + sgr + "m";
+            rendition = sgr;
+            output += glyph;
             changed = true;
             bool wide = c + 1 < columns && cells[c + 1].back() == '|';
             next = c + (wide ? 2 : 1);
