@@ -128,7 +128,7 @@ void RunViewer() {
     ViewerStateRecord& v = ViewerState;
     ApplyWindowSize(ViewerSettings.fullScreen);
     OpenViewerGuide();
-    FindLookupWord(false);
+    LookUpCursorWord();
     v.redrawWindow = true;
     DrawViewer();
     while (!v.endPopup) {

@@ -99,6 +99,8 @@ void ReleaseCurrentEntry() {
     shownPosition = -1;
 }
 
+int32_t ShownEntryPosition() { return shownPosition; }
+
 // F10, as the About box offers it: leave the viewer from any level at once.
 void ExitGuide() {
     ViewerState.closePullDown = true;

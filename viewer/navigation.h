@@ -11,6 +11,8 @@ bool ShowEntry(int32_t position, bool release);
 // objects must hold no texts.
 void ShowEmptyList();
 void ReleaseCurrentEntry();
+// The record position of the shown entry (-1 for none or the empty list).
+int32_t ShownEntryPosition();
 // Esc: up to the parent entry; at the top level the popup ends.
 void GoBack();
 // F10: the popup ends from any level.

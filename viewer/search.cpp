@@ -1,4 +1,5 @@
-// The lookup of CursorWord in the shown short entry and the "Search..." dialog that edits it.
+// The lookup of CursorWord in the shown short entry and the guide's other lists, and the "Search..." dialog that
+// edits the word.
 #include "viewer/search.h"
 #include "guide/entries.h"
 #include "runtime/console.h"
@@ -6,6 +7,7 @@
 #include "screen/popup_box.h"
 #include "screen/strings.h"
 #include "screen/window.h"
+#include "viewer/menu_table.h"
 #include "viewer/navigation.h"
 #include "viewer/settings.h"
 #include "viewer/user_screen.h"
@@ -50,20 +52,48 @@ void Warn() {
     NoSound();
 }
 
+// Looks the word up in the shown short entry; true when it moved the highlight to a match.
+bool FindInShownList(TextRef word) {
+    int32_t line = MatchingLine(word);
+    if (line == 0) return false;
+    ViewerState.selectedLine = line;
+    CentreSelection(ShortEntry.lineCount);
+    ViewerState.redrawEntry = true;
+    return true;
+}
+
+// The lists the guide's menu items lead to, in menu order, each shown in turn until one holds the word; none does:
+// the list shown first comes back. Lists are read one at a time, into the one short entry.
+bool FindInMenuLists(TextRef word) {
+    int32_t first = ShownEntryPosition();
+    if (first == -1) return false;  // the first entry could not be read: nothing to come back to
+    for (uint8_t m = FirstGuideMenu; m <= ViewerState.barMenuCount; ++m) {
+        for (uint8_t j = 1; j <= MaxMenuItems; ++j) {
+            int32_t target = MenuTable.Target(m, j);
+            if (target == first || EntryKindAt(target) != ShortEntryKind) continue;
+            if (ShowEntry(target, true) && FindInShownList(word)) return true;
+        }
+    }
+    if (ShownEntryPosition() != first) ShowEntry(first, true);
+    return false;
+}
+
+Text LookupWord() { return UpperCase(CursorWord); }
+
 }  // namespace
 
 void FindLookupWord(bool warn) {
     if (ViewerState.noDatabase || !ViewerState.shortShown) return;
-    Text word = UpperCase(CursorWord);
+    Text word = LookupWord();
     if (word.length == 0) return;
-    int32_t line = MatchingLine(word);
-    if (line == 0) {
-        if (warn) Warn();
-        return;
-    }
-    ViewerState.selectedLine = line;
-    CentreSelection(ShortEntry.lineCount);
-    ViewerState.redrawEntry = true;
+    if (!FindInShownList(word) && warn) Warn();
+}
+
+void LookUpCursorWord() {
+    if (ViewerState.noDatabase || !ViewerState.shortShown) return;
+    Text word = LookupWord();
+    if (word.length == 0) return;
+    if (!FindInShownList(word)) FindInMenuLists(word);
 }
 
 void SearchDialog() {

@@ -213,3 +213,57 @@ TEST_F(SearchBench, AnEmptiedWordDoesNothingAndMakesNoSound) {
     EXPECT_EQ(ViewerState.selectedLine, 2);
     EXPECT_FALSE(ToneSounded());
 }
+
+TEST_F(SearchBench, TheLookupGoesOnThroughTheListsOfTheGuidesMenusInMenuOrder) {
+    const std::string source =
+        "title Reference\n"
+        "menu Commands\nitem All commands -> commands\nitem Copying -> copying\n"
+        "menu Functions\nitem Text -> copy_text\nitem Strings -> strings\nitem Memory -> memory\n"
+        "short commands\nline COPY      copies files -> none\nline DEL       deletes files -> none\n"
+        "long copy_text\nline strcpy is named in this long entry only, which the lookup passes by\n"
+        "short copying\nline XCOPY     copies trees -> none\nline both      twice -> none\n"
+        "short strings\nline strlen    length of a string -> none\nline strcat    appends -> none\n"
+        "line strcpy    copies a string -> none\nline both      twice -> none\n"
+        "short memory\nline memcpy    copies memory -> none\nline strcpy    not the first list that holds it"
+        " -> none\n";
+    struct Case {
+        const char* word;
+        const char* shown;  // first line of the list shown
+        int selected;
+        uint8_t markMenu, markItem;
+    } cases[] = {
+        {"strcpy", "strlen", 3, FirstGuideMenu + 1, 2},  // a second menu's list, not the long entry before it
+        {"memcpy", "memcpy", 1, FirstGuideMenu + 1, 3},  // the wrap within a list: line 1 last
+        {"xcopy", "XCOPY", 1, FirstGuideMenu, 2},        // the first menu's second list
+        {"both", "XCOPY", 2, FirstGuideMenu, 2},         // the first list in menu order that holds it
+        {"del", "COPY", 2, FirstGuideMenu, 1},           // found in the first entry as before
+        {"absent", "COPY", 1, FirstGuideMenu, 1},        // held by no list: the first entry, as before
+    };
+    WriteGuide(source);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        BootWithWordAtCursor(c.word);
+        EXPECT_FALSE(Popup({}));
+        EXPECT_TRUE(ViewerState.shortShown);
+        EXPECT_EQ(ViewerState.selectedLine, c.selected);
+        EXPECT_EQ(ViewerState.topLine, 1);
+        EXPECT_EQ(RowShowing(c.shown), 4);
+        EXPECT_EQ(Attr(2, uint8_t(c.selected + 3)), ViewerColours.selectedAttr);
+        EXPECT_EQ(Attr(2, uint8_t(c.selected == 1 ? 5 : 4)), ViewerColours.normalAttr);
+        EXPECT_EQ(int(ViewerState.markMenu), int(c.markMenu));
+        EXPECT_EQ(int(ViewerState.markItem), int(c.markItem));
+        EXPECT_FALSE(ToneSounded());
+    }
+}
+
+TEST_F(SearchBench, TheSearchDialogSearchesTheShownListOnly) {
+    WriteGuide(
+        "title Reference\nmenu One\nitem First -> first\nmenu Two\nitem Second -> second\n"
+        "short first\nline alpha -> none\nline beta -> none\n"
+        "short second\nline gamma -> none\n");
+    BootWithWordAtCursor("alpha");
+    EXPECT_FALSE(Popup(Search("gamma")));
+    EXPECT_EQ(RowShowing("alpha"), 4);
+    EXPECT_EQ(ViewerState.selectedLine, 1);
+    EXPECT_TRUE(ToneSounded());
+}
