@@ -6,7 +6,7 @@
 #include "guide/reader.h"
 
 enum : uint16_t { EntryLineLimit = 512 };
-enum : uint8_t { SeeAlsoLimit = 20 };
+enum : uint8_t { SeeAlsoLimit = 20, LinePositionsKept = 128 };
 enum : int8_t { ShortEntryKind = 0, LongEntryKind = 1, NoEntryKind = -1 };
 
 // Arrays hold line (or reference) i at index i - 1; texts are kept texts (guide/kept_text.h), 0 absent and empty.
@@ -43,6 +43,10 @@ struct LongEntryRecord {
     uint16_t seeAlsoTexts[SeeAlsoLimit];
     int32_t seeAlsoTargets[SeeAlsoLimit];
     uint16_t lineTexts[EntryLineLimit];
+    // File positions of lines 1, 1 + positionStep, 1 + 2 * positionStep ..., taken when the entry is read, so that a
+    // window moving back starts reading at most positionStep - 1 lines before its first line.
+    uint16_t positionStep;
+    int32_t linePositions[LinePositionsKept];
 };
 
 // The viewer's two entry objects, one of each kind for the whole program life.

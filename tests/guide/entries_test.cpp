@@ -4,6 +4,7 @@
 #include "guide/entries.h"
 #include "guide/guide_file.h"
 #include "runtime/heap.h"
+#include "platform/host/simulated_pc.h"
 #include "tests/guide/guide_fixture.h"
 
 namespace {
@@ -209,6 +210,64 @@ TEST_F(GuideTest, EveryLineOfALongEntryOfAnyLengthIsRead) {
         EXPECT_EQ(FreeHeapBytes(), free);
         EXPECT_EQ(Str(LongLineText(LongEntry, 1)), "");  // released: nothing is read again, nothing dangles
         EXPECT_EQ(FreeHeapBytes(), free);
+        CloseGuide();
+    }
+}
+
+// DOS reads (INT 21h AH=3Fh) made while `move` runs.
+template <typename Move>
+int FileReadsOf(Move move) {
+    int reads = 0;
+    SimulatedPc::SetInterruptHook([&reads](uint8_t number, Registers& r) {
+        if (number == 0x21 && r.ah == 0x3F) ++reads;
+        return false;
+    });
+    move();
+    SimulatedPc::SetInterruptHook({});
+    return reads;
+}
+
+TEST_F(GuideTest, AWindowMovingBackReadsFromNearWhereItLandsAndShowsWhatAStraightReadShows) {
+    // (lines, letter run); the lines of the first case take about 185,000 bytes, of which the heap holds a window.
+    const std::pair<int, int> cases[] = {{5000, 70}, {1500, 40}, {130, 70}};
+    for (const auto& [lines, run] : cases) {
+        SCOPED_TRACE(std::to_string(lines) + " lines");
+        BuiltGuide g = OpenBuilt(LongEntrySource(lines, run));
+        // What the entry holds, read once from the first line to the last.
+        ReadLongEntry(g.entries["l"], LongEntry);
+        std::vector<std::string> straight(size_t(lines) + 1);
+        for (int i = 1; i <= lines; ++i) straight[size_t(i)] = Str(LongLineText(LongEntry, uint16_t(i)));
+        ReleaseLongEntry(LongEntry);
+        for (int i = 1; i <= lines; ++i) ASSERT_EQ(straight[size_t(i)], LongLine(i, run)) << i;
+
+        ReadLongEntry(g.entries["l"], LongEntry);
+        ASSERT_EQ(Str(LongLineText(LongEntry, 1)), straight[1]);
+        // Moving forward over the window's end, once, as the page keys do: what it costs is the yardstick.
+        int next = LongEntry.firstHeld + LongEntry.heldCount, forward = 0;
+        if (next <= lines)
+            forward = FileReadsOf([&] { EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(next))), straight[next]); });
+        // From the end back, 20 lines at a time, one page each; every window edge crossed reads little.
+        EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(lines))), straight[size_t(lines)]);
+        int mostBack = 0, crossings = 0;
+        for (int top = lines - 20; top >= 1; top -= 20) {
+            uint16_t firstHeld = LongEntry.firstHeld;
+            int reads = FileReadsOf([&] {
+                for (int i = top; i < top + 20; ++i)
+                    ASSERT_EQ(Str(LongLineText(LongEntry, uint16_t(i))), straight[size_t(i)]) << i;
+            });
+            if (LongEntry.firstHeld != firstHeld) ++crossings;
+            mostBack = std::max(mostBack, reads);
+        }
+        if (next <= lines) {
+            EXPECT_GT(crossings, 3);
+            EXPECT_LE(mostBack, 3 * forward + 2) << "forward " << forward;
+        }
+        // Far jumps either way, then the last line again.
+        for (int i : {lines / 2, 2, lines - 1, lines / 3, 1, lines}) {
+            EXPECT_EQ(Str(LongLineText(LongEntry, uint16_t(i))), straight[size_t(i)]) << i;
+        }
+        ReleaseLongEntry(LongEntry);
+        EXPECT_EQ(FreeHeapBytes(), HeapSize);
         CloseGuide();
     }
 }
