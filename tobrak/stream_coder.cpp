@@ -46,9 +46,33 @@ void CodeItems(CoderState& state, const uint8_t* codes, const uint8_t* bytes, si
     StoreWord(slot, 0xFFFF);
     out += 6;
   };
+  // Eight literals are eight 0 bits: they complete a word when the current one has 8 bits or more, and then
+  // the next slot goes in front of the data byte of the literal that completes it. The bytes are copied as
+  // one word, those behind that slot once more, two bytes further on.
+  auto codeEightLiterals = [&](size_t i) __attribute__((always_inline)) {
+    uint64_t data = Load64(bytes + i);
+    uint32_t completing = 15 - used;  // the literal whose bit completes the word, if one does
+    uint32_t total = used + 8;
+    used = total & 15;
+    pending <<= 8;
+    StoreWord(slot, pending >> used);
+    __builtin_memcpy(out, &data, 8);
+    if (total >= 16) {
+      uint64_t behind = data >> 8 * completing;
+      __builtin_memcpy(out + completing + 2, &behind, 8);
+      slot = out + completing;
+      out += 2;
+    }
+    out += 8;
+  };
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
-    if (Load64(codes + i) == kFarthestLongest * kEveryByte && Load64(bytes + i) == 0) {
+    uint64_t group = Load64(codes + i);
+    if (group == 0) {
+      codeEightLiterals(i);
+      continue;
+    }
+    if (group == kFarthestLongest * kEveryByte && Load64(bytes + i) == 0) {
       codeFourFarthestLongest();
       codeFourFarthestLongest();
       continue;

@@ -17,8 +17,9 @@ struct CoderState {
   size_t out;   // the output position in the buffer
 };
 
-// Bytes of buffer behind state.out that coding count items may take.
-inline size_t CodedRoom(size_t count) { return count + 2 * (count / 4 + 1); }
+// Bytes of buffer behind state.out that coding count items may take, with the few bytes of scratch that
+// coding a group of literals writes past its end.
+inline size_t CodedRoom(size_t count) { return count + 2 * (count / 4 + 1) + 16; }
 
 // Codes count items (for each a code, 0 a literal or else a match's four flag bits, and a data byte) into
 // buffer at state's positions, and advances state.
