@@ -51,6 +51,8 @@ bool ShowEntry(int32_t position, bool release) {
     }
     uint16_t parentMenu, parentItem;
     if (EntryKindAt(position) == 0) {
+        // The menu bar's titles are written over the bar row: a long entry's see-also bar must go first.
+        if (!v.shortShown) v.clearBarRow = true;
         v.redrawBar = true;
         v.shortShown = true;
         v.selectedLine = 1;

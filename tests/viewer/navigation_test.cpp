@@ -443,3 +443,18 @@ TEST_F(ViewerBench, ABarThatJustFitsDoesNotScroll) {
         EXPECT_EQ(Attr(79, 2), length == 65 ? ViewerColours.selectedAttr : ViewerColours.normalAttr);
     }
 }
+
+TEST_F(ViewerBench, FollowingAReferenceToAListClearsTheSeeAlsoBarForTheMenuBar) {
+    WriteGuide(
+        "title Bar\nmenu Main\nitem Start -> start\n"
+        "long start\nline the start\nsee The list of every command in this guide -> commands\n"
+        "short commands\nline one command -> none\n");
+    Boot();
+    EXPECT_FALSE(Popup({}));
+    ASSERT_EQ(Cells(3, 2, 9), "See also:");
+    Press(Enter);
+    ASSERT_TRUE(ViewerState.shortShown);
+    EXPECT_EQ(Cells(2, 4, 11), "one command");
+    EXPECT_EQ(Cells(3, 2, 34), " Expand  Search...  Options  Main ");
+    EXPECT_EQ(Cells(37, 2, 43), std::string(43, ' '));  // nothing of the references behind the titles
+}
