@@ -9,11 +9,10 @@ ArchiveStatus ArchiveAdd::Begin(uint64_t leastLength) {
   if (status != ArchiveStatus::kOk) return status;
   std::vector<uint8_t> bytes = EncodeJournal(journal_);
   std::string journalPath = JournalPath(path_);
-  std::unique_ptr<ArchiveFile> journal = folder_.Create(journalPath);
-  if (journal == nullptr) return ArchiveStatus::kWriteFailed;
-  bool written = journal->WriteAt(0, bytes.data(), bytes.size()) && journal->Flush();
-  journal.reset();
-  if (!written || !folder_.Flush(journalPath)) {
+  journalFile_ = folder_.Create(journalPath);
+  if (journalFile_ == nullptr) return ArchiveStatus::kWriteFailed;
+  if (!journalFile_->WriteAt(0, bytes.data(), bytes.size()) || !journalFile_->Flush() || !folder_.Flush(journalPath)) {
+    journalFile_.reset();
     folder_.Remove(journalPath);
     return ArchiveStatus::kWriteFailed;
   }
@@ -29,6 +28,7 @@ ArchiveStatus ArchiveAdd::Complete(uint8_t flag, const std::string& name) {
     return ArchiveStatus::kWriteFailed;
   // The entry is the archive's now; a journal that cannot be removed is removed by the next run.
   begun_ = false;
+  journalFile_.reset();
   std::string journalPath = JournalPath(path_);
   if (folder_.Remove(journalPath)) folder_.Flush(journalPath);
   return ArchiveStatus::kOk;
@@ -37,6 +37,7 @@ ArchiveStatus ArchiveAdd::Complete(uint8_t flag, const std::string& name) {
 void ArchiveAdd::Undo() {
   if (!begun_) return;
   begun_ = false;
+  journalFile_.reset();
   std::string journalPath = JournalPath(path_);
   if (RollBack(file_, journal_) && folder_.Remove(journalPath)) folder_.Flush(journalPath);
 }

@@ -6,6 +6,7 @@
 #define TOBRAK_ARCHIVE_ADD_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tobrak/archive_check.h"
@@ -42,6 +43,8 @@ private:
   const ArchiveLayout& layout_;
   ArchiveWriter writer_;
   Journal journal_;
+  // Open from its creation until just before its removal: another run that meets it meanwhile leaves it be.
+  std::unique_ptr<ArchiveFile> journalFile_;
   bool begun_ = false;
 };
 

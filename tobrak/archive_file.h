@@ -28,9 +28,11 @@ public:
 class ArchiveFolder {
 public:
   virtual ~ArchiveFolder() = default;
-  // Opens an existing file for reading; nullptr if there is none (missing) or it cannot be opened.
+  // Opens an existing file for reading; nullptr if it cannot be opened, with missing set if there is none
+  // to act on: no file, no ordinary file, or one that another run has open from Create.
   virtual std::unique_ptr<ArchiveFile> OpenToRead(const std::string& path, bool* missing) = 0;
-  // Creates a new file for writing; nullptr if a file of that name exists or it cannot be created.
+  // Creates a new file for writing, kept from other runs' OpenToRead while it is open; nullptr if a file of
+  // that name exists or it cannot be created.
   virtual std::unique_ptr<ArchiveFile> Create(const std::string& path) = 0;
   virtual bool Remove(const std::string& path) = 0;
   // Returns once the files created and removed in the folder that holds path stay so after a crash.

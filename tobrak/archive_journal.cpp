@@ -141,8 +141,8 @@ JournalKind DecodeJournal(const std::vector<uint8_t>& bytes, Journal* journal) {
   size_t nameLength = size_t(fixed[4] | fixed[5] << 8);
   const uint8_t* name = cursor.Take(nameLength);
   const uint8_t* old = cursor.Take(8 + kHeaderSize + 4);
+  if (name != nullptr) journal->archiveName.assign(reinterpret_cast<const char*>(name), nameLength);
   if (name == nullptr || old == nullptr) return JournalKind::kTorn;
-  journal->archiveName.assign(reinterpret_cast<const char*>(name), nameLength);
   journal->oldLength = LoadLe32(old) | uint64_t(LoadLe32(old + 4)) << 32;
   journal->oldHeader = DecodeHeader(old + 8);
   journal->sampleCheck = LoadLe32(old + 8 + kHeaderSize);
@@ -186,14 +186,16 @@ ArchiveStatus RecoverArchive(ArchiveFolder& folder, const std::string& archivePa
   }
   found.reset();
   if (kind == JournalKind::kForeign) return ArchiveStatus::kOk;
+  bool ours = journal.archiveName == FileNameOf(archivePath);
   if (kind == JournalKind::kTorn) {
-    // Cut short while it was written, before the archive was touched; kept if the archive is not sound,
-    // where it may be all that can still undo the add.
+    // Cut short while it was written, before the archive was touched; kept if it names another archive, or
+    // if the archive is not sound, where it may be all that can still undo the add.
+    if (!journal.archiveName.empty() && !ours) return ArchiveStatus::kOk;
     ArchiveLayout layout;
     if (ReadArchive(file, &layout) != ArchiveStatus::kOk || layout.damaged) return ArchiveStatus::kOk;
     return RemoveJournal(folder, path);
   }
-  if (journal.archiveName != FileNameOf(archivePath) || !JournalMatches(file, journal)) return ArchiveStatus::kOk;
+  if (!ours || !JournalMatches(file, journal)) return ArchiveStatus::kOk;
   if (!AddIsComplete(file, journal) && !RollBack(file, journal)) return ArchiveStatus::kWriteFailed;
   return RemoveJournal(folder, path);
 }

@@ -50,7 +50,8 @@ bool RollBack(ArchiveFile& file, const Journal& journal);
 
 // Run first on every archive opened: finds the journal of an add that did not finish and undoes the add
 // (or, when the add was complete, keeps it), then removes the journal. A journal of another archive, or one
-// that does not match this archive, is left alone; a torn journal is removed when the archive is sound.
+// that does not match this archive, is left alone; a torn journal is removed when the archive is sound and it
+// names no other archive.
 // kWriteFailed if the archive could not be put back or the journal not removed; kReadFailed if either
 // could not be read.
 ArchiveStatus RecoverArchive(ArchiveFolder& folder, const std::string& archivePath, ArchiveFile& file);

@@ -75,7 +75,8 @@ bool PosixFile::Flush() {
 std::unique_ptr<ArchiveFile> PosixFolder::OpenToRead(const std::string& path, bool* missing) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   *missing = fd < 0 && errno == ENOENT;
-  if (fd >= 0 && !IsRegularFile(fd)) {  // no file of ours: as if there were none
+  // No ordinary file, or one that a run working on it holds: not this run's to act on.
+  if (fd >= 0 && (!IsRegularFile(fd) || (flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK))) {
     close(fd);
     fd = -1;
     *missing = true;
@@ -85,7 +86,9 @@ std::unique_ptr<ArchiveFile> PosixFolder::OpenToRead(const std::string& path, bo
 
 std::unique_ptr<ArchiveFile> PosixFolder::Create(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  return fd < 0 ? nullptr : std::unique_ptr<ArchiveFile>(new PosixFile(fd));
+  if (fd < 0) return nullptr;
+  flock(fd, LOCK_EX | LOCK_NB);  // new, so no other run holds it; file systems without locks go without
+  return std::unique_ptr<ArchiveFile>(new PosixFile(fd));
 }
 
 bool PosixFolder::Remove(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }

@@ -155,6 +155,9 @@ TEST(ArchiveAdd, AJournalThatIsNotWholeOrNotTheArchivesChangesNothing) {
     cases.push_back({"byte " + std::to_string(at) + " changed", kArchive, midway, flipped, false});
   }
   cases.push_back({"another archive's", "/x/a.dat", midway, journal, false});
+  cases.push_back(
+      {"another archive's, cut short", "/x/a.dat", before, Bytes(journal.begin(), journal.end() - 5), false});
+  cases.push_back({"cut short before the name", "/x/a.dat", before, Bytes(journal.begin(), journal.begin() + 8), true});
   Bytes replaced = tobrak_test::ArchiveCases()[2].bytes;
   replaced[20] ^= 1;  // the same layout with other data
   cases.push_back({"the archive replaced by another", kArchive, replaced, journal, false});

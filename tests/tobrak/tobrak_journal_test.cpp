@@ -168,9 +168,12 @@ TEST_F(TobrakJournal, AJournalThatIsNotTheArchivesIsLeftAlone) {
     EXPECT_EQ(ReadFile("a.res"), c.archive) << c.what;
     EXPECT_EQ(ReadFile("a.tbj"), c.journal) << c.what;
   }
-  // Cut short in front of the untouched archive, it is what a run stopped while writing it leaves: removed.
+  // Cut short in front of the untouched archive, it is what a run stopped while writing it leaves, unless a
+  // run still holds it (one on another archive whose journal has the same name, a.dat): removed once free.
   WriteFile("a.res", before_);
-  WriteFile("a.tbj", Bytes(journal.begin(), journal.begin() + 30));
+  WriteFile("a.tbj", Bytes(journal.begin(), journal.begin() + 3));
+  EXPECT_EQ(Run({"-see", "a.res"}, "", "flock a.tbj").out, sound);
+  EXPECT_TRUE(Exists("a.tbj"));
   EXPECT_EQ(Run({"-see", "a.res"}).out, sound);
   EXPECT_FALSE(Exists("a.tbj"));
   EXPECT_EQ(ReadFile("a.res"), before_);
