@@ -1,10 +1,79 @@
-// The search index: every entry's title and shown lines as script literals.
+// The search index: every entry's title and shown lines as script literals, and MiniSearch's index of them.
 #include "guide/dump/site_search.h"
 
+#include <charconv>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "guide/dump/cp437.h"
 #include "guide/dump/html_text.h"
+#include "guide/dump/search_terms.h"
+
+namespace {
+
+enum : int { TitleField = 0, TextField = 1 };
+
+struct Document {
+    int field;
+    std::string text;  // code page 437
+};
+
+void AppendDouble(std::string& out, double value) {
+    char digits[32];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// MiniSearch's serialised index (what its toJSON() gives, version 2) of the documents, numbered from 0 in their
+// order: the same numbers, counts and averages, in the same arithmetic, as MiniSearch's own add() would make.
+void AppendMiniSearchIndex(std::string& out, const std::vector<Document>& documents) {
+    std::map<std::string, std::map<int, std::map<size_t, unsigned>>> terms;
+    double average[2] = {0, 0};
+    std::string ids, lengths;
+    for (size_t id = 0; id < documents.size(); ++id) {
+        const Document& document = documents[id];
+        std::vector<std::u32string> pieces = SearchPieces(document.text);
+        size_t unique = std::set<std::u32string>(pieces.begin(), pieces.end()).size();
+        average[document.field] = (average[document.field] * double(id) + double(unique)) / double(id + 1);
+        std::string number = std::to_string(id);
+        ids += (id ? ", \"" : "\"") + number + "\": " + number;
+        lengths += (id ? ", \"" : "\"") + number + "\": [" + (document.field == TextField ? "null, " : "") +
+                   std::to_string(unique) + "]";
+        for (const std::u32string& piece : pieces) {
+            std::string term = SearchTerm(piece);
+            if (!term.empty()) ++terms[term][document.field][id];
+        }
+    }
+    std::string count = std::to_string(documents.size());
+    out += "{\"documentCount\": " + count + ", \"nextId\": " + count + ",\n\"documentIds\": {" + ids +
+           "},\n\"fieldIds\": {\"title\": 0, \"text\": 1},\n\"fieldLength\": {" + lengths +
+           "},\n\"averageFieldLength\": [";
+    AppendDouble(out, average[TitleField]);
+    out += ", ";
+    AppendDouble(out, average[TextField]);
+    out += "], \"storedFields\": {}, \"dirtCount\": 0, \"serializationVersion\": 2,\n\"index\": [";
+    bool first = true;
+    for (const auto& [term, fields] : terms) {
+        out += first ? "\n[\"" : ",\n[\"";
+        first = false;
+        out += term + "\", {";
+        bool firstField = true;
+        for (const auto& [field, frequencies] : fields) {
+            out += (firstField ? "\"" : ", \"") + std::to_string(field) + "\": {";
+            firstField = false;
+            bool firstDocument = true;
+            for (const auto& [id, frequency] : frequencies) {
+                out += (firstDocument ? "\"" : ", \"") + std::to_string(id) + "\": " + std::to_string(frequency);
+                firstDocument = false;
+            }
+            out += '}';
+        }
+        out += "}]";
+    }
+    out += "]}";
+}
+
+}  // namespace
 
 void AppendScriptString(std::string& out, const std::string& cp437) {
     out += '"';
@@ -31,18 +100,21 @@ std::string SearchIndexScript(const SiteGuide& guide) {
         out += ']';
     }
     out += "],\n\"lines\": [";
-    bool first = true;
+    std::vector<Document> documents;
     for (size_t i = 0; i < guide.entries.size(); ++i) {
         const std::vector<std::string>& lines = guide.entries[i].record.lines;
         for (size_t l = 0; l < lines.size(); ++l) {
             std::string text = TidyText(LineText(lines[l]));
             if (text.empty()) continue;
-            out += first ? "\n[" : ",\n[";
-            first = false;
+            out += documents.empty() ? "\n[" : ",\n[";
             out += std::to_string(i) + ", " + std::to_string(l + 1) + ", ";
             AppendScriptString(out, text);
             out += ']';
+            documents.push_back({TextField, text});
         }
     }
-    return out + "]};\n";
+    for (const SiteEntry& entry : guide.entries) documents.push_back({TitleField, entry.title});
+    out += "],\n\"index\": ";
+    AppendMiniSearchIndex(out, documents);
+    return out + "};\n";
 }

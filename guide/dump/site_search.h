@@ -1,6 +1,8 @@
 // The site's search index, written at conversion as a script (search-index.js) that sets
-// window.QuorvaSearchIndex = {pages: [[file, title], ...], lines: [[page, line, text], ...]}: a script, not JSON,
-// because a page opened from file:// may load scripts but not fetch() files.
+// window.QuorvaSearchIndex = {pages: [[file, title], ...], lines: [[page, line, text], ...], index: {...}}: a script,
+// not JSON, because a page opened from file:// may load scripts but not fetch() files. `index` is MiniSearch's
+// serialised index of the lines (documents 0 ...) and then the titles (documents lines.length ...), which the
+// browser loads as it is (MiniSearch.loadJS) instead of indexing the guide itself.
 #pragma once
 #include <string>
 

@@ -93,7 +93,9 @@ class Browser:
         self.wait_event("Page.loadEventFired")
 
     def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", session=self.session, expression=expression, returnByValue=True)
+        """The value of the JavaScript expression; of the promise's result when it is a promise."""
+        result = self.call("Runtime.evaluate", session=self.session, expression=expression, returnByValue=True,
+                           awaitPromise=True)
         if "exceptionDetails" in result:
             raise BrowserError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")

@@ -228,6 +228,28 @@ SEARCH_SOURCE = ("title Search test\nmenu Topics\nitem Common words -> common\ni
                  "long story\n" + "".join("line %s\n" % ("a quasarlight shines at the end" if i == 537 else
                                                         "common line %d of the story" % i) for i in range(1, 601)))
 
+# Words of code page 437 beyond ASCII: accented and Greek capitals, numbers such as one half, words beside markup.
+WORDS_SOURCE = ("title Words\nmenu M\nitem \x9Aber Gr\x94\xE1e -> a\nitem Half -> b\nitem Greek -> c\nitem Path -> d\n"
+                "long a\nline \x9ABER die Gr\x94\xE1e, \x8E\x84 \x99\x94\nlong b\nline \xAB cup, 2\xFD m\n"
+                "long c\nline \xE4\xE4 \xE2\xE0 \xEA\nlong d\nline QUORVA /D<path>\n")
+
+# MiniSearch's own index of the lines and titles of search-index.js beside the one ngdump wrote, both as toJSON()
+# gives them, terms in order.
+COMPARE_INDEX = """(async () => {
+  const load = name => new Promise((done, fail) => {
+    const s = document.createElement('script'); s.src = name; s.onload = done; s.onerror = fail;
+    document.head.appendChild(s); });
+  await load('minisearch.js');
+  await load('search-index.js');
+  const data = window.QuorvaSearchIndex, options = window.QuorvaSearchOptions;
+  const built = new MiniSearch(options);
+  built.addAll(data.lines.map((l, i) => ({id: i, text: l[2]}))
+               .concat(data.pages.map((p, i) => ({id: data.lines.length + i, title: p[1]}))));
+  const plain = m => { const j = m.toJSON(); j.index.sort((a, b) => a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0);
+                       return JSON.stringify(j); };
+  return [plain(MiniSearch.loadJS(data.index, options)), plain(built)];
+})()"""
+
 # Box-drawing lines and reverse rows, which join only when a line is as high as the font's cell.
 BOX_SOURCE = ("title Boxes\nmenu M\nitem Box -> box\nlong box\nline \xDA\xC4\xC4\xBF\nline \xB3  \xB3\n"
               "line \xB3  \xB3\nline \xC0\xC4\xC4\xD9\nline ^Rreverse^R\nline ^Rreverse^R\n")
@@ -380,6 +402,29 @@ class SiteTest(unittest.TestCase):
             self.assertEqual(found[0]["title"], "Quasar facts")
             self.assertIsNone(found[0]["line"])
             self.assertTrue(found[0]["href"].endswith("/quasar-facts.html"))
+
+    def test_search_index_is_minisearchs(self):
+        """The index ngdump writes is the one MiniSearch makes itself of the same lines and titles with the site's
+        rules for words (code page 437's letters and digits, each character in lower case on its own)."""
+        guide = build(self.folder, "WORDS", WORDS_SOURCE)
+        for name, path in (("words", guide), ("manual", ARGS.guide)):
+            site = os.path.join(self.folder, name)
+            make_site(path, site)
+            with browser.Browser(ARGS.chromium) as b:
+                b.open("file://" + os.path.join(site, "index.html"))
+                both = b.evaluate(COMPARE_INDEX)
+                with self.subTest(site=name):
+                    self.assertEqual(json.loads(both[0]), json.loads(both[1]))
+                    self.assertGreater(len(json.loads(both[0])["index"]), 10)
+                if name == "words":
+                    b.press("/", "Slash", 191)
+                    for query, title in (("über", "\u00dcber Gr\u00f6\u00dfe"), ("½", "Half"),
+                                         ("σσ", "Greek"), ("d", "Path")):
+                        b.evaluate("document.querySelector('form.search input').value = ''")
+                        b.type(query)
+                        found = b.wait_for("[...document.querySelectorAll('form.search .results .result-title')]"
+                                           ".map(e => e.textContent)")
+                        self.assertEqual(found[0], title, query)
 
     def test_phone_width(self):
         """At 400 px no page scrolls sideways; a long entry keeps its columns and scrolls inside its box."""

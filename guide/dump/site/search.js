@@ -1,5 +1,5 @@
-// The search box of every page: the lines ngdump wrote into search-index.js, searched in the browser with
-// MiniSearch (minisearch.js, shipped beside it). Both scripts are loaded on first use, with script elements rather
+// The search box of every page: the index of the guide's lines and titles that ngdump wrote into search-index.js,
+// searched in the browser with MiniSearch (minisearch.js, shipped beside it). Both scripts are loaded on first use, with script elements rather
 // than fetch(), so that the site searches from file:// as well as from any web host. "/" goes to the box.
 (function () {
   'use strict';
@@ -22,19 +22,21 @@
     });
   }
 
-  // The index: one document for each entry's title and one for each line that shows something.
+  // How the index takes words, at conversion (ngdump) as here: runs of letters and digits, each character in lower
+  // case on its own. Open to the site's tests, which check ngdump's index against MiniSearch's own.
+  var options = window.QuorvaSearchOptions = {
+    fields: ['title', 'text'],
+    storeFields: [],
+    tokenize: function (text) { return text.split(/[^\p{L}\p{N}]+/u); },
+    processTerm: function (term) { return Array.from(term, function (c) { return c.toLowerCase(); }).join(''); }
+  };
+
+  // The index ngdump wrote: documents 0 ... are the lines, the titles follow.
   function ready() {
     if (!engine) {
       engine = load('minisearch.js').then(function () { return load('search-index.js'); }).then(function () {
         var data = window.QuorvaSearchIndex;
-        // Words are runs of letters and digits: "<path>" and "/D" hold the words path and D.
-        var search = new MiniSearch({fields: ['title', 'text'], storeFields: [],
-                                     tokenize: function (text) { return text.split(/[^\p{L}\p{N}]+/u); }});
-        var documents = [];
-        data.pages.forEach(function (page, i) { documents.push({id: 't' + i, title: page[1]}); });
-        data.lines.forEach(function (line, i) { documents.push({id: i, text: line[2]}); });
-        search.addAll(documents);
-        return {search: search, data: data};
+        return {search: MiniSearch.loadJS(data.index, options), data: data};
       });
     }
     return engine;
@@ -63,10 +65,11 @@
     var found = query.trim() ? index.search.search(query, {prefix: true, combineWith: 'AND', boost: {title: 2}}) : [];
     var seen = {};
     var items = [];
+    var lines = index.data.lines;
     found.forEach(function (result) {
-      var title = typeof result.id === 'string';
-      var line = title ? null : index.data.lines[result.id];
-      var page = title ? Number(result.id.slice(1)) : line[0];
+      var title = result.id >= lines.length;
+      var line = title ? null : lines[result.id];
+      var page = title ? result.id - lines.length : line[0];
       if (seen[page] || items.length >= MostResults) return;
       seen[page] = true;
       var entry = index.data.pages[page];
