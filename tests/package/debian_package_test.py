@@ -7,23 +7,23 @@ Usage: debian_package_test.py CPACK BUILD"""
 import gzip
 import json
 import os
-import pty
-import select
 import shutil
 import stat
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import unprivileged  # noqa: E402
 
 CPACK, BUILD = sys.argv[1:3]
 del sys.argv[1:3]
 
 NOT_RUN = 77
 PROGRAMS = ["ngbuild", "ngdump", "quorva-term", "tobrak"]
-NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+NOBODY = unprivileged.NOBODY
 MANUAL_TITLE = "Quorva user's manual"
 
 
@@ -133,34 +133,12 @@ class DebianPackageTest(unittest.TestCase):
         """quorva-term in a terminal of its own: the viewer shows the manual's menus and its entry on the word looked
         up (esc), and Esc at the top ends it with code 0."""
         env = {"PATH": os.path.join(self.usr, "bin") + ":/usr/bin:/bin", "HOME": self.home, "LANG": "C.UTF-8",
-               "TERM": "xterm", "LINES": "25", "COLUMNS": "80"}
-        pid, terminal = pty.fork()
-        if pid == 0:
-            os.chdir(self.work)
-            os.execvpe(NOBODY[0], NOBODY + ["quorva-term", self.manual, "esc"], env)
-        shown = b""
-        deadline = time.time() + 20
+               "TERM": "xterm"}
         wanted = (b"Settings", b"back one level; at the top, leave")
-        while not all(w in shown for w in wanted) and time.time() < deadline:
-            if select.select([terminal], [], [], 0.2)[0]:
-                try:
-                    shown += os.read(terminal, 65536)
-                except OSError:
-                    break
+        shown, code = unprivileged.in_terminal(["quorva-term", self.manual, "esc"], env, self.work, wanted, b"\x1b")
         for w in wanted:
             self.assertIn(w, shown, "the manual on the terminal")
-        for _ in range(5):
-            os.write(terminal, b"\x1b")
-            time.sleep(0.7)
-            ended, status = os.waitpid(pid, os.WNOHANG)
-            if ended:
-                break
-        else:
-            os.kill(pid, 9)
-            os.waitpid(pid, 0)
-            self.fail("quorva-term did not end on Esc")
-        os.close(terminal)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        self.assertEqual(code, 0, "Esc at the top ends it")
 
     def test_man_pages(self):
         for program in PROGRAMS:
