@@ -242,7 +242,23 @@ TEST_F(TobrakJournal, AUserWhoMayNotWriteTheArchiveOrItsFolderChangesNothing) {
     EXPECT_EQ(ReadFile("a.res"), before) << command;
     EXPECT_EQ(Files(), files) << command;
   }
+  // A journal left by a killed add of the archive's owner: the user puts the archive back, but cannot remove
+  // the journal, and says so; the owner's next run removes it.
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  WriteFile("big", tobrak_test::RandomBytes(200000, 2));
+  ASSERT_EQ(Run({"-add", "a.res", "big", "big"}, "ulimit -c 0; ulimit -f 64;").exitCode, -1);
+  ASSERT_TRUE(Exists("a.tbj"));
+  ASSERT_EQ(chmod(dir_.c_str(), root ? 0755 : 0555), 0);
+  RunResult undone = Run({"-see", "a.res"}, "", launcher);
+  EXPECT_EQ(undone.exitCode, 1);
+  EXPECT_EQ(undone.out, "");
+  EXPECT_EQ(undone.err, kCannotWrite);
+  EXPECT_EQ(ReadFile("a.res"), before);
+  EXPECT_TRUE(Exists("a.tbj"));
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(Run({"-see", "a.res"}).out, "N:small POS:0000000C LEN:00001388 F:00\n");
+  EXPECT_EQ(ReadFile("a.res"), before);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "big", "small"}));
 }
 
 // Earlier versions added through a copy beside the archive (ARCHIVE.XXXXXX) and left it behind when they were
