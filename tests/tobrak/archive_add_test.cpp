@@ -8,6 +8,7 @@
 #include "tobrak/archive_add.h"
 #include "tobrak/archive_check.h"
 #include "tobrak/archive_journal.h"
+#include "tobrak/check_sum.h"
 #include "tests/tobrak/damaged_archives.h"
 #include "tests/tobrak/fake_disk.h"
 #include "tests/tobrak/test_data.h"
@@ -188,6 +189,37 @@ TEST(ArchiveAdd, AJournalThatIsNotWholeOrNotTheArchivesChangesNothing) {
   EXPECT_EQ(Recover(disk, kArchive), ArchiveStatus::kOk);
   EXPECT_EQ(disk.Get(kArchive), before);
   EXPECT_FALSE(disk.Has(kJournal));
+}
+
+// The journal's bytes as docs/tobrak.md gives them, so that every build of tobrak reads every other's.
+TEST(ArchiveAdd, TheJournalIsLaidOutAsDocumented) {
+  const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  EXPECT_EQ(tobrak::Crc32(digits, sizeof digits), 0xCBF43926u);  // the CRC-32 of zip
+  tobrak::Journal journal;
+  journal.archiveName = "GAME.RES";
+  journal.oldLength = 0x100000020ull;
+  journal.oldHeader = {tobrak::kArchiveMagic, 0xFFFFFFF0u, 1};
+  journal.sampleCheck = 0x44332211;
+  journal.oldTail = Bytes(48, 0xAB);  // one record and 16 bytes of padding
+  Bytes bytes = tobrak::EncodeJournal(journal);
+  Bytes expected = {'R',  'E',  'S',  'J',  8, 0, 'G', 'A', 'M',  'E',  '.',  'R', 'E',
+                    'S',  0x20, 0,    0,    0, 1, 0,   0,   0,    'R',  'E',  'S', '0',
+                    0xF0, 0xFF, 0xFF, 0xFF, 1, 0, 0,   0,   0x11, 0x22, 0x33, 0x44};
+  expected.insert(expected.end(), 48, 0xAB);
+  uint32_t check = tobrak::Crc32(expected.data(), expected.size());
+  for (int i = 0; i < 4; ++i) expected.push_back(uint8_t(check >> (8 * i)));
+  EXPECT_EQ(bytes, expected);
+  tobrak::Journal decoded;
+  ASSERT_EQ(tobrak::DecodeJournal(bytes, &decoded), tobrak::JournalKind::kWhole);
+  EXPECT_EQ(decoded.archiveName, journal.archiveName);
+  EXPECT_EQ(decoded.oldLength, journal.oldLength);
+  EXPECT_EQ(decoded.oldHeader.directoryOffset, journal.oldHeader.directoryOffset);
+  EXPECT_EQ(decoded.oldHeader.entryCount, 1u);
+  EXPECT_EQ(decoded.sampleCheck, journal.sampleCheck);
+  EXPECT_EQ(decoded.oldTail, journal.oldTail);
+  EXPECT_EQ(tobrak::DecodeJournal({}, &decoded), tobrak::JournalKind::kTorn);
+  EXPECT_EQ(tobrak::DecodeJournal({'R', 'E'}, &decoded), tobrak::JournalKind::kTorn);
+  EXPECT_EQ(tobrak::DecodeJournal({'R', 'E', 'S', '0'}, &decoded), tobrak::JournalKind::kForeign);
 }
 
 TEST(ArchiveAdd, TheJournalLiesBesideTheArchiveUnderAnEightThreeName) {
