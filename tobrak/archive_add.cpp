@@ -1,6 +1,8 @@
 // The steps of an add in place, each flushed to the disk before the next one depends on it.
 #include "tobrak/archive_add.h"
 
+#include <cstring>
+
 namespace tobrak {
 
 ArchiveStatus ArchiveAdd::Begin(uint64_t leastLength) {
@@ -40,6 +42,18 @@ void ArchiveAdd::Undo() {
   journalFile_.reset();
   std::string journalPath = JournalPath(path_);
   if (RollBack(file_, journal_) && folder_.Remove(journalPath)) folder_.Flush(journalPath);
+}
+
+// Called from the packer's threads at once: the file's reads are positional, the journal is not changed.
+const uint8_t* ArchiveAdd::OldBytes::Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) {
+  uint64_t end = offset + size;
+  uint64_t area = journal_.oldHeader.directoryOffset;
+  if (end > journal_.oldLength) return nullptr;
+  size_t fromFile = offset < area ? size_t((end < area ? end : area) - offset) : 0;
+  if (fromFile != 0 && !ReadExactlyAt(file_, offset, buffer, fromFile)) return nullptr;
+  if (fromFile < size)
+    std::memcpy(buffer + fromFile, &journal_.oldTail[size_t(offset + fromFile - area)], size - fromFile);
+  return buffer;
 }
 
 }  // namespace tobrak

@@ -13,6 +13,7 @@
 #include "tobrak/archive_file.h"
 #include "tobrak/archive_journal.h"
 #include "tobrak/archive_writer.h"
+#include "tobrak/stream_packer.h"
 
 namespace tobrak {
 
@@ -36,7 +37,21 @@ public:
   // run to finish the work.
   void Undo();
 
+  // The archive as it was before Begin, to add the archive to itself: its data area stays as it was, and the
+  // bytes the add writes over are in the journal.
+  PackInput& OldArchive() { return oldArchive_; }
+
 private:
+  class OldBytes : public PackInput {
+  public:
+    OldBytes(ArchiveFile& file, const Journal& journal) : file_(file), journal_(journal) {}
+    const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) override;
+
+  private:
+    ArchiveFile& file_;
+    const Journal& journal_;
+  };
+
   ArchiveFolder& folder_;
   std::string path_;
   ArchiveFile& file_;
@@ -45,6 +60,7 @@ private:
   Journal journal_;
   // Open from its creation until just before its removal: another run that meets it meanwhile leaves it be.
   std::unique_ptr<ArchiveFile> journalFile_;
+  OldBytes oldArchive_{file_, journal_};
   bool begun_ = false;
 };
 

@@ -54,7 +54,7 @@ void AddStoredFile(const std::string& archivePath, const std::string& name, cons
   OpenFiles(archive, data, archivePath, path);
   ArchiveWriter& writer = archive.BeginEntry(data.Size());
   bool readFailed = false;
-  if (!writer.AppendFrom(data, data.Size(), &readFailed))
+  if (!writer.AppendFrom(archive.DataInput(data), data.Size(), &readFailed))
     throw FatalError(readFailed ? "Cannot read data file!" : "Cannot write resource file!");
   archive.Complete(kFlagStored, name);
 }
@@ -71,7 +71,7 @@ void AddPackedFile(const std::string& archivePath, const std::string& name, cons
   EntryOutput output(writer);
   PackOptions options = DefaultPackOptions();
   options.threads = CapThreads(options.threads, std::getenv("TOBRAK_THREADS"));
-  PackResult packed = PackStream(data.Size(), data, output, options);
+  PackResult packed = PackStream(data.Size(), archive.DataInput(data), output, options);
   if (packed.status == PackStatus::kReadFailed) throw FatalError("Cannot read data file!");
   if (packed.status == PackStatus::kWriteFailed) throw FatalError("Cannot write resource file!");
   EncodePackedHeader(uint32_t(packed.packedLength), data.Size(), header);

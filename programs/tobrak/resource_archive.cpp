@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "programs/tobrak/fatal_error.h"
 #include "programs/tobrak/leftover_copies.h"
@@ -70,6 +71,14 @@ ArchiveWriter& ResourceArchive::BeginEntry(uint64_t leastLength) {
 void ResourceArchive::Complete(uint8_t flag, const std::string& name) {
   ArchiveStatus status = add_->Complete(flag, name);
   if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
+}
+
+PackInput& ResourceArchive::DataInput(DataFile& data) {
+  struct stat archive, file;
+  bool same = fstat(file_.Descriptor(), &archive) == 0 && fstat(data.Descriptor(), &file) == 0 &&
+              archive.st_dev == file.st_dev && archive.st_ino == file.st_ino;
+  if (same) return add_->OldArchive();
+  return data;
 }
 
 }  // namespace tobrak

@@ -11,6 +11,7 @@
 #include "tobrak/archive_add.h"
 #include "tobrak/archive_check.h"
 #include "tobrak/archive_writer.h"
+#include "programs/tobrak/data_file.h"
 #include "programs/tobrak/posix_file.h"
 
 namespace tobrak {
@@ -35,6 +36,10 @@ public:
   ArchiveWriter& BeginEntry(uint64_t leastLength);
   // Ends the block and makes it the archive's new entry; throws FatalError if that fails.
   void Complete(uint8_t flag, const std::string& name);
+
+  // Where an add begun reads the data file: from the archive as it was, when the file is the archive itself
+  // (its bytes are being overwritten), else from the file.
+  PackInput& DataInput(DataFile& data);
 
 private:
   std::string path_;  // the archive's file, its symbolic links followed: the journal lies beside it

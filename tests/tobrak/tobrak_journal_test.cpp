@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tobrak/archive_reader.h"
 #include "tests/tobrak/test_data.h"
 #include "tests/tobrak/tool_fixture.h"
 
@@ -291,6 +292,28 @@ TEST_F(TobrakJournal, CopiesThatEarlierVersionsLeftBehindAreRemoved) {
   ASSERT_EQ(symlink("a.res", PathOf("link.res").c_str()), 0);
   EXPECT_EQ(Run({"-see", "link.res"}).exitCode, 0);
   for (const Case& c : cases) EXPECT_EQ(Exists(c.name), !c.removed) << c.name;
+}
+
+// An archive added to itself, under its name or through a hard link, is stored as it was before the add,
+// although the add writes over its directory while it reads it.
+TEST_F(TobrakJournal, AnArchiveAddedToItselfIsStoredAsItWas) {
+  WriteFile("big", tobrak_test::RandomBytes(3 << 20, 8));
+  ASSERT_EQ(Run({"-add", "a.res", "big", "big"}).exitCode, 0);
+  ASSERT_EQ(link(PathOf("a.res").c_str(), PathOf("link.res").c_str()), 0);
+  std::vector<Bytes> versions;
+  for (const char* command : {"-add", "-pak"}) {
+    versions.push_back(ReadFile("a.res"));
+    RunResult add = Run({command, "a.res", "self", command == std::string("-add") ? "a.res" : "link.res"});
+    EXPECT_EQ(add.exitCode, 0) << command << add.err;
+  }
+  tobrak::ArchiveReader reader;
+  ASSERT_EQ(reader.Open(PathOf("a.res")), tobrak::ArchiveStatus::kOk);
+  ASSERT_EQ(reader.Entries().size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    Bytes data;
+    ASSERT_EQ(reader.ReadResource(i + 1, &data), tobrak::ArchiveStatus::kOk);
+    EXPECT_TRUE(data == versions[i]) << i;
+  }
 }
 
 }  // namespace
