@@ -177,6 +177,11 @@ ArchiveStatus RecoverArchive(ArchiveFolder& folder, const std::string& archivePa
   if (!found->GetSize(&size)) return ArchiveStatus::kReadFailed;
   Journal journal;
   JournalKind kind = JournalKind::kForeign;
+  // What does not begin as a journal is read no further: it may be any file of that name, of any size.
+  uint8_t magic[4];
+  if (size >= sizeof magic && ReadExactlyAt(*found, 0, magic, sizeof magic) &&
+      DecodeJournal(std::vector<uint8_t>(magic, magic + sizeof magic), &journal) == JournalKind::kForeign)
+    return ArchiveStatus::kOk;
   try {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!ReadExactlyAt(*found, 0, bytes.data(), bytes.size())) return ArchiveStatus::kReadFailed;
