@@ -1,8 +1,9 @@
 // Packer benchmark, printing figures only. In the process: PackBlock (on every core) against the plain
-// one-candidate-at-a-time search on 8 MB of each input, the two run alternately, and a check that they
-// give the same bytes. As processes: the peak memory of `tobrak -PAK` and `lz4 -1` for 64 MB, and the two
-// against each other on the same files, alternately. Speeds are the least and the median of the runs; ratios are taken
-// per pair of neighbouring runs, so that a disturbance of the machine falls on both sides of a ratio.
+// one-candidate-at-a-time search on 8 MB of each input, the two run alternately, and a check that they give
+// the same bytes. As processes: the peak memory of `tobrak -PAK` and `lz4 -1` on each kind of input, the two
+// against each other on the same files, alternately, and so on 1, 2 and all cores (taskset). Speeds are the
+// least and the median of the runs; ratios are taken per pair of neighbouring runs, so that a disturbance of
+// the machine falls on both sides of a ratio.
 // Usage: tobrak_pack_benchmark [RUNS]   (5 runs of each by default). Exit code 1 if outputs differ.
 #include <algorithm>
 #include <chrono>
@@ -10,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sched.h>
 
 #include "tests/tobrak/benchmark_inputs.h"
 #include "tests/tobrak/process_timing.h"
@@ -124,13 +128,33 @@ struct Commands {
   fs::path dir;
   bool haveLz4;
 
-  // Adds to an empty archive: creating one first would add the flushes of its own replacement.
-  tobrak_test::ProcessRun Tobrak(const fs::path& file) const {
-    WriteBytes(dir / "bench.res", {'R', 'E', 'S', '0', 12, 0, 0, 0, 0, 0, 0, 0});
-    return tobrak_test::RunProcess({TOBRAK_BINARY, "-PAK", (dir / "bench.res").string(), "entry", file.string()});
+  // Adds to an empty archive: creating one first would add the flushes of its own replacement. processors,
+  // if not empty, is a taskset list the process runs on.
+  tobrak_test::ProcessRun Tobrak(const fs::path& file, const std::string& processors = "") const {
+    return tobrak_test::RunProcess(On(processors, TobrakCommand(file)));
   }
-  tobrak_test::ProcessRun Lz4(const fs::path& file) const {
-    return tobrak_test::RunProcess({"lz4", "-1", "-f", "-q", file.string(), (dir / "bench.lz4").string()});
+  tobrak_test::ProcessRun Lz4(const fs::path& file, const std::string& processors = "") const {
+    return tobrak_test::RunProcess(On(processors, Lz4Command(file)));
+  }
+  std::vector<std::string> TobrakCommand(const fs::path& file) const {
+    WriteBytes(dir / "bench.res", {'R', 'E', 'S', '0', 12, 0, 0, 0, 0, 0, 0, 0});
+    return {TOBRAK_BINARY, "-PAK", (dir / "bench.res").string(), "entry", file.string()};
+  }
+  std::vector<std::string> Lz4Command(const fs::path& file) const {
+    return {"lz4", "-1", "-f", "-q", file.string(), (dir / "bench.lz4").string()};
+  }
+  // The peak memory of the command, as /usr/bin/time reports it: a child of this process would count the
+  // memory the benchmark held when it forked. 0 if unknown.
+  double PeakMegabytes(std::vector<std::string> command) const {
+    fs::path report = dir / "peak";
+    command.insert(command.begin(), {"/usr/bin/time", "-f", "%M", "-o", report.string()});
+    double kilobytes = 0;
+    if (tobrak_test::RunProcess(command).succeeded) std::ifstream(report) >> kilobytes;
+    return kilobytes / 1024.0;
+  }
+  static std::vector<std::string> On(const std::string& processors, std::vector<std::string> command) {
+    if (!processors.empty()) command.insert(command.begin(), {"taskset", "-c", processors});
+    return command;
   }
 };
 
@@ -171,26 +195,99 @@ bool CompareProcesses(const std::vector<Input>& inputs, const Commands& commands
   return sound;
 }
 
-// The largest resident set of each program over three runs on 64 MB of generated text. Run before the
-// inputs are made: a child's peak counts the memory its parent held when it forked.
+// The largest resident set of each program over three runs on each kind of input: 64 MB of the generated
+// ones, 8 MB of those taken from the machine.
 void ComparePeakMemory(const Commands& commands) {
-  fs::path file = commands.dir / "large";
-  {
-    std::ofstream out(file, std::ios::binary);
-    for (uint32_t piece = 0; piece < kLargeSize / kSize; ++piece) {
-      Bytes text = tobrak_test::Text(kSize, 100 + piece);
-      out.write(reinterpret_cast<const char*>(text.data()), std::streamsize(text.size()));
+  struct Kind {
+    const char* name;
+    std::function<Bytes(uint32_t piece)> piece;  // 8 MB, or empty when there is none
+    uint32_t pieces;
+  };
+  std::string binaryPath;
+  const Kind kinds[] = {
+      {"generated text", [](uint32_t piece) { return tobrak_test::Text(kSize, 100 + piece); }, 8},
+      {"real text", [](uint32_t) { return tobrak_test::RealText(kSize); }, 1},
+      {"random bytes", [](uint32_t piece) { return tobrak_test::RandomBytes(kSize, 200 + piece); }, 8},
+      {"x86 binary", [&](uint32_t) { return tobrak_test::X86Binary(kSize, &binaryPath); }, 1},
+      {"zeros", [](uint32_t) { return Bytes(kSize, 0); }, 8},
+      {"long runs", [](uint32_t piece) { return tobrak_test::LongRuns(kSize, 4096, 300 + piece); }, 8},
+  };
+  std::printf("Peak memory (MB, the most of 3 runs): tobrak -PAK on all processors, lz4 -1\n");
+  for (const Kind& kind : kinds) {
+    fs::path file = commands.dir / "large";
+    {
+      std::ofstream out(file, std::ios::binary);
+      for (uint32_t piece = 0; piece < kind.pieces; ++piece) {
+        Bytes bytes = kind.piece(piece);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
     }
+    uint64_t size = fs::file_size(file);
+    if (size == 0) continue;
+    double tobrak = 0, lz4 = 0;
+    for (int run = 0; run < 3; ++run) {
+      tobrak = std::max(tobrak, commands.PeakMegabytes(commands.TobrakCommand(file)));
+      if (commands.haveLz4) lz4 = std::max(lz4, commands.PeakMegabytes(commands.Lz4Command(file)));
+    }
+    fs::remove(file);
+    std::printf("  %-15s %3llu MB: %5.1f", kind.name, static_cast<unsigned long long>(size >> 20), tobrak);
+    if (commands.haveLz4) std::printf(", %5.1f", lz4);
+    std::printf("\n");
   }
-  double tobrak = 0, lz4 = 0;
-  for (int run = 0; run < 3; ++run) {
-    tobrak = std::max(tobrak, commands.Tobrak(file).peakMegabytes);
-    if (commands.haveLz4) lz4 = std::max(lz4, commands.Lz4(file).peakMegabytes);
+  std::printf("\n");
+}
+
+// The processors this process may run on, in order.
+std::vector<int> AllowedProcessors() {
+  std::vector<int> processors;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return processors;
+  for (int i = 0; i < CPU_SETSIZE; ++i)
+    if (CPU_ISSET(i, &set)) processors.push_back(i);
+  return processors;
+}
+
+// tobrak -PAK against lz4 -1 as whole processes under taskset on one and two processors and free on all, on
+// real text, random bytes and x86 binary: the ratio of their speeds (lz4's time over tobrak's), per pair
+// of neighbouring runs, the two run alternately on the same processors.
+bool CompareOnProcessors(const std::vector<Input>& inputs, const Commands& commands, int runs) {
+  if (!commands.haveLz4) return true;
+  std::vector<int> allowed = AllowedProcessors();
+  struct Setting {
+    std::string name, processors;
+  };
+  std::vector<Setting> settings;
+  if (!allowed.empty()) settings.push_back({"1 core", std::to_string(allowed[0])});
+  if (allowed.size() >= 2)
+    settings.push_back({"2 cores", std::to_string(allowed[0]) + "," + std::to_string(allowed[1])});
+  settings.push_back({"all " + std::to_string(allowed.size()) + " cores", ""});
+  std::printf(
+      "\ntobrak -PAK against lz4 -1 on 1, 2 and all cores (taskset -c %s for 1 and 2), %d alternating runs "
+      "each:\nspeed of tobrak over speed of lz4 (> 1: tobrak is faster), least / median\n%-15s",
+      settings.size() > 1 ? settings[1].processors.c_str() : "-", runs, "input");
+  for (const Setting& setting : settings) std::printf(" %20s", setting.name.c_str());
+  std::printf("\n");
+  bool sound = true;
+  for (const Input& input : inputs) {
+    if (input.name != "real text" && input.name != "random bytes" && input.name != "x86 binary") continue;
+    fs::path file = commands.dir / "input";
+    WriteBytes(file, input.bytes);
+    std::printf("%-15s", input.name.c_str());
+    for (const Setting& setting : settings) {
+      std::vector<double> ratios;
+      for (int run = 0; run < runs; ++run) {
+        tobrak_test::ProcessRun t = commands.Tobrak(file, setting.processors);
+        tobrak_test::ProcessRun l = commands.Lz4(file, setting.processors);
+        sound = sound && t.succeeded && l.succeeded;
+        ratios.push_back(l.seconds / t.seconds);
+      }
+      Spread spread = SpreadOf(ratios);
+      std::printf("        %5.2f / %5.2f", spread.least, spread.median);
+    }
+    std::printf("\n");
   }
-  fs::remove(file);
-  std::printf("Peak memory on 64 MB of generated text: tobrak -PAK %.1f MB", tobrak);
-  if (commands.haveLz4) std::printf(", lz4 -1 %.1f MB", lz4);
-  std::printf(" (the benchmark held %.1f MB when it started them)\n\n", tobrak_test::ResidentMegabytes());
+  return sound;
 }
 
 }  // namespace
@@ -209,6 +306,7 @@ int main(int argc, char** argv) {
   std::vector<Input> inputs = Inputs();
   bool same = CompareInProcess(inputs, runs);
   bool sound = CompareProcesses(inputs, commands, runs);
+  sound = CompareOnProcessors(inputs, commands, runs) && sound;
   fs::remove_all(commands.dir);
   std::printf("Load average at the end: %.1f\n", tobrak_test::LoadAverage());
   return same && sound ? 0 : 1;

@@ -1,10 +1,9 @@
-// fork, exec and wait4: the child's resource usage gives its peak memory.
+// fork, exec and wait: a program run as a process, timed from its start to its end.
 #include "tests/tobrak/process_timing.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,12 +24,10 @@ ProcessRun RunProcess(const std::vector<std::string>& command) {
     _exit(127);
   }
   int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child) return run;
+  if (waitpid(child, &status, 0) != child) return run;
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   run.seconds = seconds.count();
-  run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
   return run;
 }
 
@@ -41,17 +38,6 @@ double LoadAverage() {
     std::fclose(file);
   }
   return load;
-}
-
-double ResidentMegabytes() {
-  double kilobytes = 0;
-  if (std::FILE* file = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, file) != nullptr)
-      if (std::sscanf(line, "VmRSS: %lf", &kilobytes) == 1) break;
-    std::fclose(file);
-  }
-  return kilobytes / 1024.0;
 }
 
 }  // namespace tobrak_test

@@ -1,4 +1,4 @@
-// Running a program as a process and measuring its wall time and peak memory.
+// Running a program as a process and measuring its wall time.
 #ifndef TOBRAK_TESTS_PROCESS_TIMING_H
 #define TOBRAK_TESTS_PROCESS_TIMING_H
 
@@ -8,9 +8,8 @@
 namespace tobrak_test {
 
 struct ProcessRun {
-  bool succeeded = false;    // exited with code 0
-  double seconds = 0;        // from the start to the end of the process
-  double peakMegabytes = 0;  // its largest resident set
+  bool succeeded = false;  // exited with code 0
+  double seconds = 0;      // from the start to the end of the process
 };
 
 // Runs the program (looked up in PATH when it has no slash) with the arguments, its output to /dev/null.
@@ -18,9 +17,6 @@ ProcessRun RunProcess(const std::vector<std::string>& command);
 
 // The load average over the last minute, as the system reports it; -1 if unknown.
 double LoadAverage();
-
-// The memory this process holds now; 0 if unknown.
-double ResidentMegabytes();
 
 }  // namespace tobrak_test
 
