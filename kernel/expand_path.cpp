@@ -4,8 +4,6 @@
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 // Appends the components of `part` to `out` (which holds "D:" and resolved components), resolving . and ..
 void AppendComponents(char* out, unsigned& length, unsigned capacity, const char* part, unsigned partLength) {
     unsigned i = 0;

@@ -5,6 +5,7 @@
 #include "kernel/resident_params.h"
 #include "kernel/upper_memory.h"
 #include "runtime/program.h"
+#include "runtime/psp.h"
 #include "runtime/vectors.h"
 
 namespace {
@@ -17,20 +18,17 @@ FarPointer DosPointer(uint8_t function) {
     return MakeFar(r.es, r.bx);
 }
 
-enum : uint16_t { RemoteEntryPointerOffset = 0x73 };  // in the PSP, where a later copy finds RemoteEntry
-
 FarPointer Routine(void (*routine)()) { return CodeAddress(reinterpret_cast<const void*>(routine)); }
 
 // The environment block is read only while the program starts: resident, it would be conventional memory held for
 // nothing. The PSP then names none, so removal has none to free.
 void GiveBackEnvironment(uint16_t psp) {
-    enum : uint16_t { EnvironmentOffset = 0x2C };
     Registers r;
     ClearRegisters(r);
     r.ah = 0x49;
-    r.es = FarReadWord(MakeFar(psp, EnvironmentOffset));
+    r.es = FarReadWord(PspField(psp, offsetof(Psp, Environment)));
     Interrupt(0x21, r);
-    FarWriteWord(MakeFar(psp, EnvironmentOffset), 0);
+    FarWriteWord(PspField(psp, offsetof(Psp, Environment)), 0);
 }
 
 // The resident part (PSP and kernel, `paragraphs` from `psp`) copied into an upper memory block when the options
@@ -66,7 +64,7 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
     FarPointer stack = CurrentStack();  // the popups run on the program's stack from here down
     CopyToFar(KernelField(&KernelBlock.ProgramStack), &stack, sizeof stack);
     FarPointer remote = KernelRoutine(&RemoteEntry);
-    CopyToFar(MakeFar(residentPsp, RemoteEntryPointerOffset), &remote, 4);
+    CopyToFar(PspField(residentPsp, offsetof(Psp, RemoteEntryPointer)), &remote, sizeof remote);
     FarPointer inDos = DosPointer(0x34);
     CopyToFar(KernelField(&KernelBlock.InDosPtr), &inDos, 4);
     FarPointer dta = DosPointer(0x2F);
@@ -78,12 +76,11 @@ __attribute__((section(".boundary"), noinline)) void GoResident() {
     SetInterruptVector(0x24, Routine(&PopupCriticalError));
     SwapRuntimeVectors();
 
-    enum : uint16_t { TerminateAddressOffset = 0x0A };
-    FarPointer terminate = MakeFar(FarReadWord(MakeFar(psp, TerminateAddressOffset + 2)),
-                                   FarReadWord(MakeFar(psp, TerminateAddressOffset)));
-    CopyToFar(KernelField(&KernelBlock.TerminateAddress), &terminate, 4);
+    FarPointer terminate;
+    CopyFromFar(&terminate, PspField(psp, offsetof(Psp, TerminateAddress)), sizeof terminate);
+    CopyToFar(KernelField(&KernelBlock.TerminateAddress), &terminate, sizeof terminate);
     FarPointer terminated = KernelRoutine(&KernelTerminated);
-    CopyToFar(MakeFar(residentPsp, TerminateAddressOffset), &terminated, 4);
+    CopyToFar(PspField(residentPsp, offsetof(Psp, TerminateAddress)), &terminated, sizeof terminated);
 
     for (uint8_t i = 0; i < HookCount; ++i) {
         HookEntry entry;

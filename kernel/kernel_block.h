@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include "kernel/kernel_layout.h"
 #include "platform/machine.h"
+#include "runtime/psp.h"
 
 struct XmsMoveRecord {
     uint32_t Length;
@@ -97,6 +98,7 @@ static_assert(offsetof(XmsMoveRecord, SourceOffset) == XM_SourceOffset, "XMS mov
 static_assert(offsetof(XmsMoveRecord, DestinationHandle) == XM_DestinationHandle, "XMS move layout");
 static_assert(offsetof(XmsMoveRecord, DestinationOffset) == XM_DestinationOffset, "XMS move layout");
 static_assert(sizeof(HookEntry) == HookEntrySize, "hook table layout");
+static_assert(offsetof(Psp, SwapFileName) == PSP_SwapFileName, "PSP layout");
 static_assert(sizeof(KernelBlockRecord::Messages) == KB_HookTable - KB_Messages, "kernel layout");
 static_assert(sizeof(KernelBlockRecord) == KB_Size, "kernel layout");
 

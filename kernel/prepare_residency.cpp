@@ -3,14 +3,13 @@
 #include "kernel/resident_params.h"
 #include "platform/runtime_platform.h"
 #include "runtime/program.h"
+#include "runtime/psp.h"
 #include "kernel/resident_search.h"
 #include "kernel/swap_media.h"
 
 ResidentParamsRecord ResidentParams;
 
 namespace {
-
-enum : uint16_t { ResidentMarkerOffset = 0x5C, SignatureOffset = 0x5E };
 
 void WriteKernel(const void* field, const void* source, uint16_t bytes) {
     CopyToFar(KernelField(field), source, bytes);
@@ -26,12 +25,12 @@ void PassParameters(const ResidentParamsRecord& params) {
     SetKernelWord(&KernelBlock.Flags, flags);
 
     uint16_t psp = ProgramPsp();
-    FarWriteWord(MakeFar(psp, ResidentMarkerOffset), ResidentMarker);
-    CopyToFar(MakeFar(psp, SignatureOffset), &params.Signature, uint16_t(params.Signature.length + 1));
+    FarWriteWord(PspField(psp, offsetof(Psp, ResidentMarker)), ResidentMarker);
+    CopyToFar(PspField(psp, offsetof(Psp, Signature)), &params.Signature, uint16_t(params.Signature.length + 1));
 
     char name[80];
     TextToAsciiz(params.SwapFileName, name);
-    CopyToFar(MakeFar(psp, PSP_SwapFileName), name, uint16_t(params.SwapFileName.length + 1));
+    CopyToFar(PspField(psp, offsetof(Psp, SwapFileName)), name, uint16_t(params.SwapFileName.length + 1));
     int32_t length = params.SwapLength;
     WriteKernel(&KernelBlock.SwapLength, &length, 4);
     FarPointer popup = params.PopupProc;

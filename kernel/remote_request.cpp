@@ -2,15 +2,12 @@
 #include "kernel/kernel_block.h"
 #include "platform/machine.h"
 #include "kernel/resident_search.h"
-
-namespace {
-enum : uint16_t { RemoteEntryPointerOffset = 0x73 };
-}  // namespace
+#include "runtime/psp.h"
 
 uint32_t RemoteRequest(TextRef signature, uint16_t code) {
     uint16_t psp;
     if (!FindResident(signature, psp)) return 1;
-    uint32_t entry = (uint32_t(FarReadWord(MakeFar(psp, RemoteEntryPointerOffset + 2))) << 16) |
-                     FarReadWord(MakeFar(psp, RemoteEntryPointerOffset));
-    return CallRemoteEntry(entry, code);
+    FarPointer entry;
+    CopyFromFar(&entry, PspField(psp, offsetof(Psp, RemoteEntryPointer)), sizeof entry);
+    return CallRemoteEntry(uint32_t(entry.Segment) << 16 | entry.Offset, code);
 }

@@ -3,16 +3,15 @@
 #include "kernel/upper_memory.h"
 #include "platform/machine.h"
 #include "runtime/program.h"
+#include "runtime/psp.h"
 
 namespace {
 
-enum : uint16_t { MarkerOffset = 0x5C, SignatureOffset = 0x5E };
-
 bool CarriesSignature(uint16_t psp, TextRef signature) {
-    if (FarReadWord(MakeFar(psp, MarkerOffset)) != ResidentMarker) return false;
+    if (FarReadWord(PspField(psp, offsetof(Psp, ResidentMarker))) != ResidentMarker) return false;
     for (uint16_t i = 0; i <= signature.Length(); ++i) {
         uint8_t expected = i == 0 ? signature.Length() : uint8_t(signature[uint8_t(i - 1)]);
-        if (FarReadByte(MakeFar(psp, uint16_t(SignatureOffset + i))) != expected) return false;
+        if (FarReadByte(PspField(psp, offsetof(Psp, Signature) + i)) != expected) return false;
     }
     return true;
 }

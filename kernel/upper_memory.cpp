@@ -1,6 +1,7 @@
 // Moving the resident part into upper memory: the allocation with DOS's link state and strategy, the PSP's copy.
 #include "kernel/upper_memory.h"
 #include "platform/machine.h"
+#include "runtime/psp.h"
 
 namespace {
 
@@ -71,19 +72,15 @@ uint16_t AllocateUpperBlock(uint16_t paragraphs) {
 }
 
 void CopyResidentPart(uint16_t from, uint16_t to, uint16_t paragraphs) {
-    enum : uint16_t {
-        EndOfMemory = 0x02,
-        HandleTable = 0x18,
-        Environment = 0x2C,
-        HandleTablePointer = 0x34,
-        BlockName = 8,
-    };
+    enum : uint16_t { BlockName = 8 };  // in the memory control block
     FarCopy(MakeFar(to, 0), MakeFar(from, 0), uint16_t(paragraphs * 16));
-    FarWriteWord(MakeFar(to, EndOfMemory), uint16_t(to + paragraphs));
-    FarWriteWord(MakeFar(to, Environment), 0);
-    if (FarReadWord(MakeFar(from, HandleTablePointer + 2)) == from) {  // not a table of its own elsewhere
-        FarWriteWord(MakeFar(to, HandleTablePointer), HandleTable);
-        FarWriteWord(MakeFar(to, HandleTablePointer + 2), to);
+    FarWriteWord(PspField(to, offsetof(Psp, EndOfMemory)), uint16_t(to + paragraphs));
+    FarWriteWord(PspField(to, offsetof(Psp, Environment)), 0);
+    FarPointer handles;
+    CopyFromFar(&handles, PspField(from, offsetof(Psp, HandleTablePointer)), sizeof handles);
+    if (handles.Segment == from) {  // not a table of its own elsewhere
+        handles = MakeFar(to, offsetof(Psp, HandleTable));
+        CopyToFar(PspField(to, offsetof(Psp, HandleTablePointer)), &handles, sizeof handles);
     }
     FarWriteWord(MakeFar(uint16_t(to - 1), 1), to);
     FarCopy(MakeFar(uint16_t(to - 1), BlockName), MakeFar(uint16_t(from - 1), BlockName), 8);

@@ -2,6 +2,9 @@
 #pragma once
 #include <stdint.h>
 
+// a-z as A-Z; every other character of code page 437 stays.
+inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
 template <uint8_t Capacity>
 struct TextOf {
     uint8_t length;

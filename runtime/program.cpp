@@ -3,6 +3,7 @@
 #include "platform/runtime_platform.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
+#include "runtime/psp.h"
 #include "runtime/vectors.h"
 
 const uint8_t RuntimeVectorList[RuntimeVectorCount] = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35, 0x36, 0x37,
@@ -12,14 +13,14 @@ FarPointer RuntimeVectors[RuntimeVectorCount];
 namespace {
 enum : uint16_t { PathCapacity = 79, EnvironmentLimit = 0x8000 };
 char Path[PathCapacity + 1];
-uint16_t Psp;
+uint16_t PspSegment;
 bool VectorsTaken;
 
 // The environment block ends with an empty string; DOS 3 and later follow it with a word count (1) and the
 // program's full path.
 void ReadProgramPath() {
     Path[0] = 0;
-    uint16_t environment = FarReadWord(MakeFar(Psp, 0x2C));
+    uint16_t environment = FarReadWord(PspField(PspSegment, offsetof(Psp, Environment)));
     if (environment == 0) return;
     uint16_t at = 0;
     while (at < EnvironmentLimit && FarReadByte(MakeFar(environment, at)) != 0) {
@@ -42,7 +43,7 @@ void InitRuntime() {
     ClearRegisters(r);
     r.ah = 0x62;
     Interrupt(0x21, r);
-    Psp = r.bx;
+    PspSegment = r.bx;
     ReadProgramPath();
     for (uint8_t i = 0; i < RuntimeVectorCount; ++i) {
         RuntimeVectors[i] = GetInterruptVector(RuntimeVectorList[i]);
@@ -53,7 +54,7 @@ void InitRuntime() {
 }
 
 const char* ProgramPath() { return Path; }
-uint16_t ProgramPsp() { return Psp; }
+uint16_t ProgramPsp() { return PspSegment; }
 
 void ExitProgram(uint8_t code) {
     RestoreConsoleAtExit();

@@ -52,8 +52,7 @@ void TrimText(uint8_t* lengthPrefixed) {
 }
 
 void UpCaseText(uint8_t* lengthPrefixed) {
-    for (unsigned i = 1; i <= lengthPrefixed[0]; ++i)
-        if (lengthPrefixed[i] >= 'a' && lengthPrefixed[i] <= 'z') lengthPrefixed[i] = uint8_t(lengthPrefixed[i] - 32);
+    for (unsigned i = 1; i <= lengthPrefixed[0]; ++i) lengthPrefixed[i] = uint8_t(Upper(char(lengthPrefixed[i])));
 }
 
 Text UpperCase(TextRef text) {

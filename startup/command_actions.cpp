@@ -3,7 +3,9 @@
 #include "kernel/resident_params.h"
 #include "runtime/console.h"
 #include "runtime/program.h"
+#include "runtime/psp.h"
 #include "startup/command_line.h"
+#include "startup/signature.h"
 #include "kernel/resident_search.h"
 
 namespace {
@@ -21,12 +23,11 @@ const char* const UsageLines[] = {
 }  // namespace
 
 void ParseCommandLine() {
-    enum : uint16_t { CommandTailOffset = 0x80 };
-    char tail[127];
-    FarPointer at = MakeFar(ProgramPsp(), CommandTailOffset);
+    char tail[CommandTailCapacity];
+    FarPointer at = PspField(ProgramPsp(), offsetof(Psp, CommandTail));
     uint8_t length = FarReadByte(at);
     if (length > sizeof tail) length = sizeof tail;
-    CopyFromFar(tail, MakeFar(at.Segment, CommandTailOffset + 1), length);
+    CopyFromFar(tail, MakeFar(at.Segment, uint16_t(at.Offset + 1)), length);
     CommandChoice choice = InterpretParameters(ProgramLandmarks(), tail, length);
     SwapStart = choice.SwapStart;
     SwapPath = choice.SwapPath;
@@ -37,9 +38,7 @@ void ParseCommandLine() {
         ExitProgram(0);
     }
     if (choice.Action == CommandAction::Remove) {
-        TextOf<10> signature;
-        AssignText(signature, "QUORVA3.01", 10);
-        if (KernelEntries.RemoteRequest(signature, RemoveRequest) != 0)
+        if (KernelEntries.RemoteRequest(ProgramSignature(), RemoveRequest) != 0)
             WriteLine("Quorva v3.01: Couldn't remove from memory");
         else WriteLine("Quorva v3.01: Succesfully removed from memory");
         ExitProgram(0);

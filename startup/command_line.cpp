@@ -8,8 +8,6 @@ bool KeepLow;
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 bool Equals(const TextOf<80>& text, const char* asciiz) {
     uint8_t i = 0;
     for (; asciiz[i]; ++i)

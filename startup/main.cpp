@@ -10,6 +10,7 @@
 #include "video/video.h"
 #include "screen/window.h"
 #include "startup/command_line.h"
+#include "startup/signature.h"
 #include "viewer/settings.h"
 #include "viewer/user_screen.h"
 #include "viewer/config_file.h"
@@ -39,7 +40,7 @@ int main() {
     p.Hotkey1 = LeftShiftF1;
     p.Hotkey2 = PlainKeypad5;
     p.AllowGraphics = 0;
-    AssignText(p.Signature, "QUORVA3.01", 10);
+    p.Signature = ProgramSignature();
     char name[SwapPathLength + 13];
     uint8_t length = 0;
     for (uint8_t i = 0; i < SwapPath.length; ++i) name[length++] = SwapPath.chars[i];
