@@ -3,7 +3,9 @@
 #include "guide/dump/site_folder.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -115,6 +117,14 @@ bool SiteFolder::Open(const std::string& destination, bool replace, std::string&
         }
     } else if (errno != ENOENT) {
         error = "cannot make the folder " + destination_ + ": " + Reason();
+        return false;
+    }
+    // "." and ".." are named by their own names, so that the new folder goes beside them and takes their place.
+    std::string base = Base(destination_);
+    char real[PATH_MAX];
+    if ((base == "." || base == "..") && realpath(destination_.c_str(), real) != nullptr) destination_ = real;
+    if (destination_ == "/") {
+        error = "/ cannot be replaced by a site";
         return false;
     }
     std::string pattern = Parent(destination_) + "/." + Base(destination_) + ".ngdump-XXXXXX";

@@ -602,7 +602,9 @@ class SiteTest(unittest.TestCase):
         # An empty folder is taken as it is.
         empty = os.path.join(self.folder, "empty")
         os.mkdir(empty)
-        make_site(guide, empty)
+        result = subprocess.run([os.path.abspath(ARGS.ngdump), "--html", os.path.abspath(guide), "."], cwd=empty,
+                                capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertIn("a-z.html", os.listdir(empty))
 
     def full_disk(self, guide, other):
