@@ -103,18 +103,40 @@ struct PaneFacts {
     int left = 0, top = 0, width = 0, height = 0;
     bool active = false, inMode = false;
     int scrolled = 0;  // lines scrolled back in copy mode
+    int history = 0;   // lines of history
+    std::string mode;  // copy-mode, view-mode, ... or "-"
 };
 
 const char PaneFormat[] =
     "#{pane_id} #{pane_left} #{pane_top} #{pane_width} #{pane_height} #{pane_active} #{pane_in_mode} "
-    "#{?scroll_position,#{scroll_position},0}";
+    "#{?scroll_position,#{scroll_position},0} #{history_size} #{?pane_mode,#{pane_mode},-}";
 
 bool ReadFacts(std::istream& in, PaneFacts& f) {
     int active = 0, inMode = 0;
-    if (!(in >> f.id >> f.left >> f.top >> f.width >> f.height >> active >> inMode >> f.scrolled)) return false;
+    if (!(in >> f.id >> f.left >> f.top >> f.width >> f.height >> active >> inMode >> f.scrolled >> f.history >>
+          f.mode))
+        return false;
     f.active = active != 0;
     f.inMode = inMode != 0;
     return true;
+}
+
+// The position that copy mode shows at the pane's top right, "[scrolled/history]", black on yellow as tmux draws
+// it by default.
+void ShowPosition(const PaneFacts& f, PaneScreen& screen) {
+    std::string text = "[" + std::to_string(f.scrolled) + "/" + std::to_string(f.history) + "]";
+    if (screen.rows.empty() || int(text.size()) > screen.width) return;
+    std::vector<PaneCell>& row = screen.rows[0];
+    size_t start = row.size() - text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        PaneCell& cell = row[start + i];
+        cell.character = uint8_t(text[i]);
+        cell.attribute = 0x60;  // black on brown, the PC's yellow background
+        cell.shown = TerminalCell();
+        cell.shown.glyph = std::string(1, text[i]);
+        cell.shown.foreground = {TerminalColour::Palette, 0};
+        cell.shown.background = {TerminalColour::Palette, 3};
+    }
 }
 
 // The pane's visible text: the scrolled view while it is in copy mode.
@@ -133,6 +155,7 @@ bool CaptureText(const PaneFacts& f, PlacedPane& placed, std::string& error) {
     placed.top = f.top;
     placed.active = f.active;
     placed.screen = ParsePaneText(text.output, f.width, f.height);
+    if (f.inMode && (f.mode == "copy-mode" || f.mode == "view-mode")) ShowPosition(f, placed.screen);
     return true;
 }
 

@@ -329,20 +329,21 @@ def split_windows(work, keys_file, environment):
 def copy_mode(work, keys_file, environment):
     """A pane scrolled back in copy mode: the popup shows the view the user reads and looks up the word under the
     copy-mode cursor."""
-    program = ("seq -f 'Line %02g of a long text' 1 29; echo 'Line 30 holds the word Esc.'; "
-               "seq -f 'Line %02g of a long text' 31 60; sleep 600")
+    program = ("seq -f 'Line %02g of a long text' 1 21; echo 'Line 22 holds the word Esc.'; "
+               "seq -f 'Line %02g of a long text' 23 60; sleep 600")
     setup = Setup(work, keys_file, environment, "copy")
     try:
         setup.start(80, 25, program, "Line 60")
         setup.inner.tmux("copy-mode", "-t", "%0")
         setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "20", "scroll-up")
         setup.inner.tmux("send-keys", "-t", "%0", "-X", "top-line")
-        setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "13", "cursor-down")
+        setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "5", "cursor-down")
         setup.inner.tmux("send-keys", "-t", "%0", "-X", "start-of-line")
         setup.inner.tmux("send-keys", "-t", "%0", "-X", "-N", "24", "cursor-right")
-        check(wait_until(lambda: setup.outer.rows()[13].startswith("Line 30 holds")), "copy mode: scrolled back",
+        check(wait_until(lambda: setup.outer.rows()[5].startswith("Line 22 holds")), "copy mode: scrolled back",
               setup.outer.screen())
         before = setup.outer.rows()
+        before_escaped = setup.outer.screen(escapes=True)
         setup.outer.keys("S-F1")
         up = wait_until(lambda: MENU_BAR in setup.outer.screen())
         check(up, "copy mode: the viewer pops up", setup.outer.screen())
@@ -351,10 +352,13 @@ def copy_mode(work, keys_file, environment):
             during = setup.outer.rows()
             top, bottom = window_rows(during, 0)
             rest = [i for i in range(25) if top is not None and (i < top or i > bottom)]
-            check(rest != [] and [during[i] for i in rest] == [before[i][:60] if i == 0 else before[i] for i in rest],
+            check(rest != [] and [during[i] for i in rest] == [before[i] for i in rest],
                   "copy mode: behind the viewer, the scrolled view the user reads", "\n".join(during))
             check(SELECTED + "Esc " in setup.outer.screen(escapes=True), "copy mode: the word under the copy-mode "
                   "cursor is looked up", setup.outer.screen(escapes=True))
+            check(cells(setup.outer.screen(escapes=True))[0][-7:] == cells(before_escaped)[0][-7:],
+                  "copy mode: its position at the top right, in its colours",
+                  repr((cells(setup.outer.screen(escapes=True))[0][-7:], cells(before_escaped)[0][-7:])))
         setup.outer.keys("Escape")
         check(wait_until(lambda: setup.outer.rows() == before), "copy mode: Esc closes the popup, the pane stays in "
               "copy mode")
