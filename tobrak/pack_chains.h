@@ -113,11 +113,15 @@ inline uint32_t ParseChains(const uint8_t* in, uint32_t n, uint32_t p, uint32_t 
 
 // The wide search of a variant whose rows parse is rows(p, stop) (as ParseRowsInRing): rows where matches are
 // common, chains where nearly every item is a literal (random bytes, data packed already), for there making a
-// row for every position costs more than walking the few chains. The rows parse a region at a time; after one
-// whose items were nearly all literals, the chains take over until they give up.
+// row for every position costs more than walking the few chains. The rows parse a region at a time (4 KB,
+// growing to 32 KB); after one whose last items were nearly all literals, the chains take over until they
+// give up.
 template <class RowsParse>
 uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, ItemSink& items, RowsParse rows) {
-  constexpr uint32_t kRegion = 32768;
+  // The first region is short, so that a parse of random bytes soon moves to the chains; the regions grow
+  // while their items are not, so that on text the rows seldom start again.
+  uint32_t region = 4096;
+  constexpr uint32_t kLongestRegion = 32768;
   constexpr size_t kLooked = 1024;
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;  // ((x & kLow7) + kLow7 | x) has bit 7 where x is not 0
   bool literals = false;
@@ -128,7 +132,7 @@ uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, Ite
       if (!gaveUp || at >= stop) return at;
       p = at;
     }
-    uint32_t regionStop = stop - p > kRegion ? p + kRegion : stop;
+    uint32_t regionStop = stop - p > region ? p + region : stop;
     const uint8_t* codes = items.At().codes;
     uint32_t at = rows(p, regionStop);
     if (regionStop == stop || at == p) return at;
@@ -140,6 +144,7 @@ uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, Ite
       matches += uint32_t(__builtin_popcountll((((word & kLow7) + kLow7) | word) & ~kLow7));
     }
     literals = looked > 0 && 8 * matches <= looked;
+    region = literals ? 4096 : region < kLongestRegion ? 2 * region : kLongestRegion;
     p = at;
   }
 }
