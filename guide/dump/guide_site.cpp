@@ -125,7 +125,8 @@ private:
                 page += "<h2>" + heading + "</h2>\n<ul>\n";
                 group = heading;
             }
-            page += "<li><a class=\"entry-link\" href=\"" + entry->page + "\">" + HtmlOf(entry->title) + "</a></li>\n";
+            page += "<li><a class=\"entry-link\" href=\"" + entry->page + "\">" + HtmlOf(entry->title) + "</a>" +
+                    (entry->record.cut ? " <span class=\"damaged\">cut short</span>" : "") + "</li>\n";
         }
         page += group.empty() ? "</div>\n" : "</ul>\n</div>\n";
         return folder_.Write("a-z.html", page + PageEnd, error_);

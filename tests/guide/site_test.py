@@ -528,7 +528,12 @@ class SiteTest(unittest.TestCase):
         crawl = SiteCrawl(ARGS.chromium, site)
         self.assertEqual(crawl.broken, [])
         damaged = {name for name, facts in crawl.pages.items() if facts["damaged"]}
-        self.assertEqual(damaged, {"long-story.html"})
+        self.assertEqual(damaged, {"long-story.html", "a-z.html"})
+        with browser.Browser(ARGS.chromium) as b:
+            b.open("file://" + os.path.join(site, "a-z.html"))
+            marked = b.evaluate("[...document.querySelectorAll('.az li')].filter(li => li.querySelector('.damaged'))"
+                                ".map(li => li.querySelector('a').getAttribute('href'))")
+        self.assertEqual(marked, ["long-story.html"])
         self.assertTrue(crawl.pages["long-story.html"]["lines"][0].startswith("common line 1"))
         result = subprocess.run([ARGS.ngdump, cut], capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stderr), (0, warning % "common line 1 of the story"))
@@ -540,6 +545,11 @@ class SiteTest(unittest.TestCase):
         make_site(guide, site)
         earlier = tree(site)
         self.assertIn(".ngdump-site", earlier)
+        # The folder and its files as the user's umask makes any others, so that a web server may read them.
+        mask = os.umask(0)
+        os.umask(mask)
+        self.assertEqual(os.stat(site).st_mode & 0o777, 0o777 & ~mask)
+        self.assertEqual({os.stat(os.path.join(site, f)).st_mode & 0o777 for f in os.listdir(site)}, {0o666 & ~mask})
         self.assertIn("minisearch-LICENSE.txt", earlier)
 
         # A write that fails (a file size limit that the search library is over) leaves the site as it was and
