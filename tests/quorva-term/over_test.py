@@ -280,7 +280,7 @@ def keys_in_the_popup(work, keys_file, environment):
 
 # Split windows: (name, window size, the first pane's program and its last line, the split (-h beside, -v below)
 # and the new pane's size, vim's text with the word Esc on one line and vim's cursor on it, the popup's left column
-# and its first row at the least). vim's pane is the active one, over which the popup opens.
+# and its first row at the least; "zoomed" zooms vim's pane). vim's pane is the active one, over which the popup opens.
 SPLITS = [
     # vim in the right pane (columns 41-99): the popup ends at the window's edge, columns 20-99, and shows the left
     # pane's part and the border too.
@@ -290,6 +290,9 @@ SPLITS = [
     # 5-29; vim's lines show where they are, not copied to the top.
     ("below", (80, 30), ("seq -f 'upper pane row %02g' 1 16; sleep 600", "upper pane row 16"), ("-v", 12),
      (["below %02d" % n for n in range(1, 20)], 9, "below 09 holds Esc", 16), 0, 5),
+    # The same split with vim's pane zoomed: it alone fills the window, the other pane shows nowhere.
+    ("zoomed", (80, 30), ("seq -f 'upper pane row %02g' 1 16; sleep 600", "upper pane row 16"), ("-v", 12),
+     (["zoomed %02d" % n for n in range(1, 40)], 9, "zoomed 09 holds Esc", 17), 0, 0),
 ]
 
 
@@ -307,6 +310,9 @@ def split_windows(work, keys_file, environment):
         try:
             setup.start(width, height, first, ready)
             setup.split(how, size, "%s -c 'call cursor(%d, %d)' %s" % (VIM, row, column, text), lines[0])
+            if name == "zoomed":
+                setup.inner.tmux("resize-pane", "-Z")
+                check(wait_until(lambda: "upper pane" not in setup.outer.screen()), "zoomed: vim's pane alone")
             before = setup.outer.rows()
             setup.outer.keys("S-F1")
             up = wait_until(lambda: MENU_BAR in setup.outer.screen())
