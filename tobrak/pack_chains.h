@@ -3,7 +3,10 @@
 #ifndef TOBRAK_PACK_CHAINS_H
 #define TOBRAK_PACK_CHAINS_H
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "tobrak/pack_search.h"
 
@@ -17,9 +20,18 @@ struct PairTable {
   uint16_t last[1 << 16];
 };
 
+// Made when a thread first walks chains, so that threads that never do (text, code) spend no memory on it;
+// its pages, from the system untouched, cost memory only as pairs are met. Throws std::bad_alloc.
 inline PairTable& ThreadPairTable() {
-  static thread_local PairTable table{};
-  return table;
+  struct Free {
+    void operator()(PairTable* table) const { std::free(table); }
+  };
+  static thread_local std::unique_ptr<PairTable, Free> table;
+  if (table == nullptr) {
+    table.reset(static_cast<PairTable*>(std::calloc(1, sizeof(PairTable))));
+    if (table == nullptr) throw std::bad_alloc();
+  }
+  return *table;
 }
 
 inline uint32_t PairAt(const uint8_t* at) { return uint32_t(at[0]) | uint32_t(at[1]) << 8; }
