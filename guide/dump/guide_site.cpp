@@ -211,7 +211,7 @@ bool WriteGuideSite(const char* dosPath, const std::string& folder, const SiteOp
         return false;
     }
     SiteGuide guide;
-    ReadSiteGuide(guide);
+    ReadSiteGuide(path, guide);
     CloseGuide();
     for (const SiteEntry& entry : guide.entries)
         if (entry.record.cut) warnings.push_back(CutEntryWarning(entry.title, entry.position));

@@ -6,7 +6,6 @@
 
 #include "guide/entries.h"
 #include "guide/guide_file.h"
-#include "guide/guide_menu.h"
 #include "guide/dump/html_text.h"
 #include "guide/dump/page_names.h"
 
@@ -35,7 +34,7 @@ const SiteEntry* SiteGuide::Find(int32_t position) const {
     return at == entryAt.end() ? nullptr : &entries[at->second];
 }
 
-void ReadSiteGuide(SiteGuide& guide) {
+void ReadSiteGuide(TextRef path, SiteGuide& guide) {
     guide.title.assign(GuideFile.title.chars, GuideFile.title.length);
     for (uint8_t i = 1; i <= GuideCreditCount; ++i) {
         TextRef credit = GuideCredit(i);
@@ -44,13 +43,14 @@ void ReadSiteGuide(SiteGuide& guide) {
     while (!guide.credits.empty() && guide.credits.back().empty()) guide.credits.pop_back();
     std::deque<Link> queue;
     std::map<int32_t, std::string> labels;
-    guide.menus.resize(GuideFile.menuCount);
-    for (uint8_t m = 0; m < GuideFile.menuCount; ++m) {
-        ReadWholeMenu(GuideMenuPosition(uint8_t(m + 1)), guide.menus[m]);
+    std::vector<int32_t> menus = WholeMenuPositions(path);
+    guide.menus.resize(menus.size());
+    for (size_t m = 0; m < menus.size(); ++m) {
+        ReadWholeMenu(menus[m], guide.menus[m]);
         const WholeMenu& menu = guide.menus[m];
         for (size_t j = 0; j < menu.items.size(); ++j) queue.push_back({menu.targets[j], menu.items[j]});
     }
-    if (GuideFile.menuCount == 0) queue.push_back({GuideHeaderSize(), ""});
+    if (menus.empty()) queue.push_back({GuideHeaderSize(), ""});
     for (; !queue.empty(); queue.pop_front()) {
         const Link& link = queue.front();
         std::string& label = labels[link.position];

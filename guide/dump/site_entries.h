@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guide/dump/whole_entry.h"
+#include "platform/text.h"
 
 struct SiteEntry {
     int32_t position;
@@ -30,5 +31,5 @@ struct SiteGuide {
 // The text with blanks at its ends dropped and runs of them made one.
 std::string TidyText(const std::string& text);
 
-// Reads the open guide.
-void ReadSiteGuide(SiteGuide& guide);
+// Reads the open guide, found at `path`.
+void ReadSiteGuide(TextRef path, SiteGuide& guide);

@@ -4,11 +4,12 @@
 
 #include "guide/dump/cp437.h"
 #include "guide/entries.h"
+#include "guide/guide_file.h"
 #include "guide/reader.h"
 
 namespace {
 
-enum : uint16_t { RecordHeaderSize = 26, ItemSize = 6 };
+enum : uint16_t { RecordHeaderSize = 26, ItemSize = 6, MenuRecordType = 2 };
 
 bool InFile() { return GuideFile.position < GuideFile.fileSize; }
 
@@ -48,6 +49,20 @@ bool ReadLongs(uint32_t count, uint32_t skipBefore, std::vector<int32_t>& values
 }
 
 }  // namespace
+
+std::vector<int32_t> WholeMenuPositions(TextRef path) {
+    GuideText title;
+    uint8_t stored = 0;
+    ReadGuideTitle(path, title, stored);
+    std::vector<int32_t> positions;
+    for (int32_t at = GuideHeaderSize(); positions.size() < stored && at >= 0 && at < GuideFile.fileSize;) {
+        SeekTo(at);
+        if (ReadWord() != MenuRecordType) break;
+        positions.push_back(at);
+        at = PositionPlus(at, uint32_t(ReadWord()) + RecordHeaderSize);
+    }
+    return positions;
+}
 
 void ReadWholeEntry(int32_t position, WholeEntry& entry) {
     entry.kind = EntryKindAt(position);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
+
 struct WholeEntry {
     int8_t kind;                     // ShortEntryKind or LongEntryKind
     std::vector<std::string> lines;  // raw, display codes kept
@@ -26,6 +28,9 @@ struct WholeMenu {
     std::vector<int32_t> targets;
 };
 
+// The positions of the open guide's menus (at `path`), as many as its header names, where the viewer holds ten: the
+// menu records that lie back to back behind the header.
+std::vector<int32_t> WholeMenuPositions(TextRef path);
 // Reads the entry at `position`, which EntryKindAt found to be one.
 void ReadWholeEntry(int32_t position, WholeEntry& entry);
 void ReadWholeMenu(int32_t position, WholeMenu& menu);

@@ -254,9 +254,10 @@ COMPARE_INDEX = """(async () => {
 BOX_SOURCE = ("title Boxes\nmenu M\nitem Box -> box\nlong box\nline \xDA\xC4\xC4\xBF\nline \xB3  \xB3\n"
               "line \xB3  \xB3\nline \xC0\xC4\xC4\xD9\nline ^Rreverse^R\nline ^Rreverse^R\n")
 
-# More than the DOS viewer holds: 12 menu items, a 600-line short entry, 26 see-alsos (one of 141 characters), a
+# More than the DOS viewer holds: 12 menus, 12 menu items, a 600-line short entry, 26 see-alsos (one of 141 characters), a
 # 300-character line.
 LARGE_SOURCE = ("title Large\nmenu Many\n" + "".join("item Item %d -> list\n" % i for i in range(1, 13)) +
+                "".join("menu Menu %d\nitem Back %d -> list\n" % (i, i) for i in range(2, 13)) +
                 "short list\n" + "".join("line Line %d -> text\n" % i for i in range(1, 601)) +
                 "long text\nline " + "".join("%03d" % i for i in range(100)) + "\nline after\n" +
                 "".join("see See %d -> list\n" % i for i in range(1, 26)) + "see A long reference" + " text" * 25 + " -> list\n")
@@ -502,7 +503,9 @@ class SiteTest(unittest.TestCase):
         make_site(guide, site)
         crawl = SiteCrawl(ARGS.chromium, site)
         self.assertEqual(crawl.broken, [])
-        self.assertEqual(crawl.pages["index.html"]["menus"][0]["items"], ["Item %d" % i for i in range(1, 13)])
+        menus = crawl.pages["index.html"]["menus"]
+        self.assertEqual(menus[0]["items"], ["Item %d" % i for i in range(1, 13)])
+        self.assertEqual([m["title"] for m in menus], ["Many"] + ["Menu %d" % i for i in range(2, 13)])
         short = crawl.pages["item-1.html"]
         self.assertEqual(short["lines"], ["Line %d" % i for i in range(1, 601)])
         text = crawl.pages["line-1.html"]
