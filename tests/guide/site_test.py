@@ -1,4 +1,4 @@
-"""ngdump --html in headless Chromium, from file://: on guides built here and on the manual, every link of every page
+"""ngdump --html in headless Chromium, from file:// (the search also from a web server on loopback): on guides built here and on the manual, every link of every page
 leads to a page and an anchor of the site, each page shows the lines of its entry (display codes interpreted, code
 page 437 as the PC draws it), the A-Z page lists every entry, the search finds a line and opens its entry there, no
 page scrolls sideways on a phone, page names survive a rebuild, and a failed run leaves the earlier site as it was.
@@ -6,6 +6,8 @@ Takes screenshots of a page, of the search and of a page at a phone's width.
 
 Usage: site_test.py --ngbuild NGBUILD --ngdump NGDUMP --chromium CHROMIUM --guide QUORVA.NG [--screenshot-dir DIR]"""
 import argparse
+import functools
+import http.server
 import json
 import os
 import re
@@ -16,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import urllib.parse
 
@@ -390,6 +393,20 @@ class SiteTest(unittest.TestCase):
                                " return r.top >= 0 && r.bottom <= innerHeight; })()")
             self.assertTrue(shown)
             self.assertTrue(b.evaluate("document.getElementById('L537').matches(':target')"))
+            # The same from a static web host (a server of files on this machine's loopback).
+            handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
+            handler.log_message = lambda *_: None
+            with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
+                threading.Thread(target=server.serve_forever, daemon=True).start()
+                try:
+                    b.open("http://127.0.0.1:%d/index.html" % server.server_address[1])
+                    b.press("/", "Slash", 191)
+                    b.type("quasarlight")
+                    found = b.wait_for("(() => { const r = %s; return r.length ? r : null; })()" % results)
+                    self.assertEqual([urllib.parse.urlparse(r["href"]).path + "#" + urllib.parse.urlparse(
+                        r["href"]).fragment for r in found], ["/long-story.html#L537"])
+                finally:
+                    server.shutdown()
             # A word of several entries lists each once, the entry where it stands most often first; a title's word
             # leads to the top of its page.
             b.open("file://" + os.path.join(site, "quasar-facts.html"))
