@@ -24,14 +24,14 @@ SHORT_TEXT = [
 class Setup:
     """Two servers: the inner one runs the program and has the bindings, the outer one shows its client."""
 
-    def __init__(self, work, keys_file, environment, name):
+    def __init__(self, work, keys_file, environment, name, status="set -g status off"):
         self.work = work
         self.environment = environment
         inner_config = os.path.join(work, "inner.conf")
         with open(inner_config, "w") as f:
             # The outer terminal's RGB colours known from the start (tmux would find them out a moment later).
-            f.write("set -g status off\nset -g escape-time 10\nset -as terminal-features '*:RGB'\n"
-                    "source-file '%s'\n" % keys_file)
+            f.write("%s\nset -g escape-time 10\nset -as terminal-features '*:RGB'\nsource-file '%s'\n"
+                    % (status, keys_file))
         outer_config = os.path.join(work, "outer.conf")
         with open(outer_config, "w") as f:
             f.write("set -g status off\nset -g escape-time 10\n")
@@ -332,6 +332,27 @@ def split_windows(work, keys_file, environment):
             setup.stop()
 
 
+def status_line_on_top(work, keys_file, environment):
+    """With tmux's status line above the window, the popup lies below it, over the window's rows."""
+    status = "set -g status on\nset -g status-position top\nset -g status-right ''\nset -g status-left 'top '"
+    setup = Setup(work, keys_file, environment, "status", status)
+    try:
+        setup.start(80, 26, "%s -c 'call cursor(2, 7)' %s" % (VIM, os.path.join(work, "short.txt")),
+                    "Quorva over vim")
+        before = setup.outer.rows()
+        check(before[0].startswith("top "), "status: the status line on the top row", "\n".join(before))
+        setup.outer.keys("S-F1")
+        up = wait_until(lambda: MENU_BAR in setup.outer.screen())
+        check(up, "status: the viewer pops up", setup.outer.screen())
+        if up:
+            wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+            same_outside_window(before, setup.outer.rows(), 0, "status")
+        setup.outer.keys("Escape")
+        check(wait_until(lambda: setup.outer.rows() == before), "status: Esc closes the popup")
+    finally:
+        setup.stop()
+
+
 def copy_mode(work, keys_file, environment):
     """A pane scrolled back in copy mode: the popup shows the view the user reads and looks up the word under the
     copy-mode cursor."""
@@ -434,6 +455,7 @@ def main():
         guide_gone(work, args.term, environment)
         keys_in_the_popup(work, keys_with_guide, environment)
         split_windows(work, keys_with_guide, environment)
+        status_line_on_top(work, keys_with_guide, environment)
         copy_mode(work, keys_with_guide, environment)
         colours_behind_the_viewer(work, keys_with_guide, environment)
     finally:
