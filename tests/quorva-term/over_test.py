@@ -58,6 +58,15 @@ class Setup:
         self.inner.stop()
 
 
+def settle(server):
+    """Waits until the screen stays as it is for 0.3 s."""
+    def unchanged():
+        first = server.screen()
+        time.sleep(0.3)
+        return server.screen() == first
+    wait_until(unchanged)
+
+
 def window_rows(rows, left):
     """The first and last row of the viewer's frame in the popup whose left edge is at column `left`."""
     top = next((i for i, row in enumerate(rows) if row[left:left + 1] == "\u2554"), None)
@@ -312,7 +321,9 @@ def split_windows(work, keys_file, environment):
             setup.split(how, size, "%s -c 'call cursor(%d, %d)' %s" % (VIM, row, column, text), lines[0])
             if name == "zoomed":
                 setup.inner.tmux("resize-pane", "-Z")
-                check(wait_until(lambda: "upper pane" not in setup.outer.screen()), "zoomed: vim's pane alone")
+                check(wait_until(lambda: "upper pane" not in setup.outer.screen() and "zoomed 29" in
+                                 setup.outer.screen()), "zoomed: vim's pane alone, redrawn at the window's size")
+                settle(setup.outer)
             before = setup.outer.rows()
             setup.outer.keys("S-F1")
             up = wait_until(lambda: MENU_BAR in setup.outer.screen())
