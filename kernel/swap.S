@@ -7,13 +7,14 @@
    out; the other slot is then read into memory. On KernelStack, interrupts enabled. Slot 0 holds the program's
    image, slot 1 what the memory held meanwhile. The medium is opened, moves both images and is closed. Out: carry
    clear on success; carry set when the medium refused to open for swapping in, before a byte has moved (screen
-   and memory untouched). Every other failure ends in SwapFailure. Preserves all registers but flags. */
+   and memory untouched). Every other failure ends in SwapFailure. Clobbers EAX, EBX, ECX, EDX, ESI, EDI, EBP, DS,
+   ES. */
         .globl ExchangeImages
 ExchangeImages:
-        pushal
-        pushw %ds
-        pushw %es
-        movw $MR_Open, %ax
+        xorw %ax, %ax                   /* MR_Open */
+        .if MR_Open
+        .error "ExchangeImages takes MR_Open for 0"
+        .endif
         call CallMedium
         jc 1f
         movb $ToMedium, %dl
@@ -23,10 +24,7 @@ ExchangeImages:
         call MoveImage
         movw $MR_Close, %ax
         call CallMedium
-1:      popw %es
-        popw %ds
-        popal
-        ret
+1:      ret
 
 /* MoveImage. In: DL = ToMedium or FromMedium, BL = slot (0 or 1), the medium open. One image between memory and
    that slot. Preserves BX and DX; clobbers EAX, ECX, SI, DI, BP, DS, ES. */
