@@ -24,7 +24,8 @@ bool ReadWholeText(std::string& text) {
     return false;
 }
 
-// Reads up to `count` texts into `texts`; false when the file ends before the last of them does.
+// Reads up to `count` texts into `texts`, one that the end of the file cuts as far as the file holds it; false when
+// the file ends before the last of them does.
 bool ReadWholeTexts(uint32_t count, std::vector<std::string>& texts) {
     texts.clear();
     for (uint32_t i = 0; i < count; ++i) {

@@ -1,8 +1,9 @@
-"""ngdump --html in headless Chromium, from file:// (the search also from a web server on loopback): on guides built here and on the manual, every link of every page
-leads to a page and an anchor of the site, each page shows the lines of its entry (display codes interpreted, code
-page 437 as the PC draws it), the A-Z page lists every entry, the search finds a line and opens its entry there, no
-page scrolls sideways on a phone, page names survive a rebuild, and a failed run leaves the earlier site as it was.
-Takes screenshots of a page, of the search and of a page at a phone's width.
+"""ngdump --html in headless Chromium, from file:// (the search also from a web server on loopback): on guides built
+here and on the manual, every link of every page leads to a page and an anchor of the site, each page shows the
+lines of its entry (display codes interpreted, code page 437 as the PC draws it), the A-Z page lists every entry,
+the search finds a line and opens its entry there, no page scrolls sideways on a phone, page names survive a
+rebuild, and a failed run leaves the earlier site as it was. Takes screenshots of a page, of the search and of a
+page at a phone's width.
 
 Usage: site_test.py --ngbuild NGBUILD --ngdump NGDUMP --chromium CHROMIUM --guide QUORVA.NG [--screenshot-dir DIR]"""
 import argparse
