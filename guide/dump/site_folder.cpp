@@ -129,7 +129,9 @@ bool SiteFolder::Open(const std::string& destination, bool replace, std::string&
     }
     std::string pattern = Parent(destination_) + "/." + Base(destination_) + ".ngdump-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-        error = "cannot make the folder " + destination_ + ": " + Reason();
+        // The new site is made beside the old one, so the folder that holds it must be writable, not only OUTDIR.
+        error = "cannot make the folder " + destination_ + " (the new site is made beside it, in " +
+                Parent(destination_) + "): " + Reason();
         return false;
     }
     fresh_ = pattern;

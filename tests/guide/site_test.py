@@ -721,11 +721,22 @@ class SiteTest(unittest.TestCase):
             (ARGS.guide, blocker, blocker + " is not a folder"),
             (ARGS.guide, link, link + " is a symbolic link: give the folder it leads to"),
         ]
+        # A folder of the user's in one the user may not write (root may write anywhere, so only for others).
+        locked = os.path.join(self.folder, "locked")
+        if os.geteuid() != 0:
+            os.makedirs(os.path.join(locked, "site"))
+            os.chmod(locked, 0o555)
+            cases.append((ARGS.guide, os.path.join(locked, "site"), "cannot make the folder %s (the new site is made "
+                          "beside it, in %s): Permission denied" % (os.path.join(locked, "site"), locked)))
         for guide, folder, message in cases:
             with self.subTest(message=message):
                 result = ngdump_html(guide, folder)
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
                 self.assertEqual(result.stderr, "ngdump: %s: %s\n" % (guide, message))
+        if os.geteuid() != 0:
+            self.assertEqual(os.listdir(locked), ["site"])
+            os.chmod(locked, 0o755)
+            shutil.rmtree(locked)
         self.assertEqual(sorted(os.listdir(self.folder)), ["NOTE.NG", "file", "link", "target"])
         self.assertEqual(os.listdir(os.path.join(self.folder, "target")), [])
 
