@@ -136,8 +136,8 @@ ExchangeVectorTable:
         popw %ax
         ret
 
-/* CheckVideoMode. Sets or clears GraphicsMode from the BIOS video mode (7 and signed values up to 3 are text),
-   ScreenColumns (at most 80) and ScreenSegment. Preserves all registers but the flags. */
+/* CheckVideoMode. Sets or clears GraphicsMode from the BIOS video mode (IsTextMode), ScreenColumns (at most 80) and
+   ScreenSegment. Preserves all registers but the flags and the high word of EAX. */
         .globl CheckVideoMode
 CheckVideoMode:
         pushw %ax
@@ -145,10 +145,11 @@ CheckVideoMode:
         movb $0x0F, %ah
         int $0x10
         andw $~F_GraphicsMode, K(Flags)
-        cmpb $7, %al
-        je 1f
-        cmpb $3, %al
-        jle 1f
+        pushw %ax
+        calll IsTextMode                /* C++; keeps every register but EAX */
+        testb %al, %al
+        popw %ax
+        jnz 1f
         orw $F_GraphicsMode, K(Flags)
 1:      cmpb $80, %ah
         jbe 2f

@@ -9,4 +9,10 @@ extern "C" {
 // the make code and the four shift keys (right Shift, left Shift, Ctrl, Alt) are exactly its own; the lock keys
 // do not matter.
 bool IsHotkey(uint16_t keyboard, uint16_t hotkey1, uint16_t hotkey2);
+// A BIOS video mode is a text mode when it is 7 or at most 3 read as a signed byte (0 to 3, 80h to FFh); any other
+// mode is a graphics mode, in which the popup is refused. Keeps every register but EAX for its caller.
+#ifdef QUORVA_DOS
+__attribute__((no_caller_saved_registers, target("general-regs-only")))
+#endif
+bool IsTextMode(uint8_t mode);
 }

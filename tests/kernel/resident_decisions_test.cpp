@@ -1,5 +1,6 @@
-// The resident kernel's decisions that are C++: which key presses are hotkeys.
+// The resident kernel's decisions that are C++: which key presses are hotkeys, which video modes are text modes.
 #include <gtest/gtest.h>
+#include <ios>
 #include "kernel/resident_decisions.h"
 #include "kernel/resident_params.h"
 
@@ -36,6 +37,14 @@ TEST(ResidentDecisionsTest, EitherHotkeyMatchesOnItsOwn) {
     EXPECT_TRUE(IsHotkey(Keyboard(0x04, 0x1E), 0x041E, 0x0000));  // Ctrl + A as the first
     EXPECT_TRUE(IsHotkey(Keyboard(0x04, 0x1E), 0x023B, 0x041E));  // and as the second
     EXPECT_FALSE(IsHotkey(Keyboard(0x04, 0x1E), 0x023B, 0x004C));
+}
+
+TEST(ResidentDecisionsTest, TextModesAreSevenAndTheModesUpToThreeReadAsSignedBytes) {
+    // The modes' own numbers, and with bit 7 set (kept memory) as programs leave them in the BIOS data area.
+    for (int mode : {0x00, 0x01, 0x02, 0x03, 0x07, 0x80, 0x83, 0xFF})
+        EXPECT_TRUE(IsTextMode(uint8_t(mode))) << std::hex << mode;
+    for (int mode : {0x04, 0x05, 0x06, 0x08, 0x0D, 0x0F, 0x10, 0x12, 0x13, 0x6A, 0x7F})
+        EXPECT_FALSE(IsTextMode(uint8_t(mode))) << std::hex << mode;
 }
 
 }  // namespace
