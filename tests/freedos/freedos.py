@@ -293,6 +293,11 @@ class FreeDos:
                    "-fda", self.floppy, "-drive", "file=%s,format=raw,if=ide" % self.disk, "-boot", "a",
                    "-qmp", "unix:%s,server,nowait" % self.socket_path,
                    "-action", "reboot=shutdown,shutdown=pause", "-nodefaults", "-vga", "std",
+                   # Without the throttle the keyboard controller hands out the next queued byte at once when port
+                   # 60h is read: a keyboard hook that reads the port before it chains to the BIOS (as QUORVA's does)
+                   # then takes one byte from the BIOS, which reads the next twice. Real controllers keep a byte
+                   # until the keyboard has sent the next one.
+                   "-global", "i8042.kbd-throttle=on",
                    "-serial", "none", "-parallel", "none", "-monitor", "none"]
         self.qemu_log = open(os.path.join(self.root, "qemu.log"), "ab")
         self.process = subprocess.Popen(command, stdout=self.qemu_log, stderr=subprocess.STDOUT)
@@ -376,22 +381,43 @@ class FreeDos:
         """Waits until the commands given to `start` are done (AUTOEXEC.BAT shows DONE)."""
         self.wait_until(lambda s: any(line.startswith(DONE) for line in s.lines()), "the end of the commands")
 
-    def keys(self, *names, delay=20):
+    def keys(self, *names):
         """Sends keys through the keyboard controller, one after the other: X key names as the DOSBox tests use them
-        ("shift+F1", "KP_Begin", "Escape", "a") or QEMU key codes ("kp_5"). A combination is held down together
-        (about 10 ms) and released."""
-        for name in names:
-            self.qmp.command("send-key", keys=[{"type": "qcode", "data": code} for code in qcodes(name)],
-                             **{"hold-time": 10})
-            time.sleep(delay / 1000.0)
+        ("shift+F1", "KP_Begin", "Escape", "a") or QEMU key codes ("kp_5"). A combination goes down from left to right
+        and comes up in the reverse order.
 
-    def type(self, text, delay=20):
+        Each press and release waits until the guest has taken it: the BIOS has changed its keyboard buffer or shift
+        flags, or else two timer ticks have passed in the guest. A keyboard hook that reads port 60h before it
+        chains to the BIOS (as QUORVA's does) reads each byte twice; with a second byte queued in QEMU's keyboard
+        controller, a host that holds the guest up between those two reads lets the second read take the next byte,
+        and keys are lost or doubled. One byte at a time, that cannot happen."""
+        for name in names:
+            codes = qcodes(name)
+            for down, code in [(True, c) for c in codes] + [(False, c) for c in reversed(codes)]:
+                before = self.keyboard_state()
+                self.qmp.command("input-send-event", events=[
+                    {"type": "key", "data": {"down": down, "key": {"type": "qcode", "data": code}}}])
+                deadline = time.time() + 10
+                while time.time() < deadline:
+                    now = self.keyboard_state()
+                    if now[0] != before[0] or (now[1] - before[1]) % 0x100000000 >= 2:
+                        break
+                    time.sleep(0.002)
+
+    def keyboard_state(self):
+        """The BIOS's shift flags and keyboard buffer tail (together), and its timer tick count."""
+        bios = self.read_memory(0x417, 0x59)
+        return bios[0:2] + bios[5:7], struct.unpack_from("<I", bios, 0x55)[0]
+
+    def type(self, text):
         """Types `text` ("\\r" is Enter)."""
-        self.keys(*typed_keys(text), delay=delay)
+        self.keys(*typed_keys(text))
 
     def at_prompt(self, screen):
-        """Whether the shell waits at its prompt (the cursor behind "C:\\>" or the like, nothing typed yet)."""
-        return re.fullmatch(r"[A-Z]:\\[^>]*>", screen.text(screen.cursor_row)) is not None
+        """Whether the shell waits at its prompt: the cursor right behind "C:\\>" or the like (what a program left on
+        the screen to the right of it does not matter)."""
+        before = "".join(c for c, _ in screen.cells[screen.cursor_row][:screen.cursor_column])
+        return re.fullmatch(r"[A-Z]:\\[^>]*>", before) is not None
 
     def command(self, line):
         """Waits for the shell's prompt, then types a command line and Enter (typed ahead of the prompt, keys would
@@ -430,7 +456,7 @@ class FreeDos:
                 return done.stdout
             last = done.stdout if done.returncode == 0 else None
             if time.time() > deadline:
-                raise GuestError("the guest wrote no " + name)
+                raise GuestError("the guest wrote no %s; the screen shows:\n%s" % (name, "\n".join(self.screen().lines())))
             time.sleep(0.1)
 
     # Files of C: after the run.

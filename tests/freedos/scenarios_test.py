@@ -3,8 +3,9 @@ upper memory: XMS and the resident part in an upper block, with and without LH; 
 driver hidden: EMS; JemmEx NOEMS: XMS under a V86 monitor), each scenario in turn on the same machine: install and
 banner, both hotkeys at the prompt over a full screen, popups inside a DOS key wait and a DOS line input, a busy DOS
 (one buzz; a popup through the idle call), Options > Database, Save options and Uninstall, /U, and every memory
-figure and the swap file back as before install. Screen, cursor position and cursor shape after each popup are
-checked against before it."""
+figure and the swap file back as before install; without a memory manager also the swap file deleted from DOS (the
+popup refused with a buzz, the program runs on, /U removes). Screen, cursor position and cursor shape after each
+popup are checked against before it."""
 import os
 import subprocess
 import sys
@@ -24,7 +25,11 @@ BANNER = "Quorva v3.01  Memory-resident guide viewer, by the Quorva team"
 INSTALLED = "To activated the Lexivor : LeftShift-F1"
 REMOVED = "Quorva v3.01: Succesfully removed from memory"
 PROMPT = "C:\\>"
-PROGRAMS_USED = ["QUORVA.EXE", "MEMINFO.EXE", "SCRDUMP.EXE", "DOSWAIT.EXE", "BUSYDOS.EXE", "NOXMS.EXE"]
+PROGRAMS_USED = ["QUORVA.EXE", "MEMINFO.EXE", "SCRDUMP.EXE", "DOSWAIT.EXE", "BUSYDOS.EXE", "NOXMS.EXE", "SETATTR.EXE",
+                 "VIDMODE.EXE", "PATTERN.EXE"]
+# What the test programs write: FRESH.BAT deletes them.
+RESULT_FILES = ["DOSREADY.TXT", "DOSWAIT.TXT", "BUSYREDY.TXT", "BUSY.TXT", "VIDREADY.TXT", "VIDMODE.TXT",
+                "PATREADY.TXT", "PATTERN.TXT", "SETATTR.TXT"]
 OPTIONS = ["Right", "Right"]  # from "Expand" to "Options", its pull-down open on "Database"
 UNINSTALL = OPTIONS + ["End", "Up", "Return"]  # its last item but one
 SAVE_OPTIONS = OPTIONS + ["Up", "Return"]  # its last item
@@ -78,12 +83,17 @@ class Scenarios:
                                                                                                 OTHER_WORD)))
             machine.write_file("QUORVA.CFG", resident.config_record())
             machine.write_file("FULL.TXT", full_screen_text())
+            machine.write_file("FRESH.BAT", "@echo off\r\n" + "".join("if exist %s del %s > NUL\r\n" % (name, name)
+                                                    for name in RESULT_FILES))
             machine.start(["NOXMS.EXE"] * self.hide_xms + ["MEMINFO.EXE M0.TXT", "cls", "QUORVA.EXE",
                                                             "SCRDUMP.EXE BANNER.DAT", "MEMINFO.EXE M1.TXT"])
             machine.wait_done()
             machine.wait_until(at_prompt(), "the prompt")
-            for scenario in (self.prompt_hotkeys, self.dos_key_wait, self.dos_line_input, self.busy_dos,
-                             self.idle_call_popup, self.options_and_uninstall, self.removal_with_u):
+            scenarios = [self.prompt_hotkeys, self.dos_key_wait, self.dos_line_input, self.busy_dos,
+                         self.idle_call_popup, self.options_and_uninstall, self.removal_with_u]
+            if self.medium == "file":
+                scenarios.append(self.swap_file_gone)
+            for scenario in scenarios:
                 with self.subTest(scenario=scenario.__name__.replace("_", " ")):
                     try:
                         scenario()
@@ -110,10 +120,9 @@ class Scenarios:
             except freedos.GuestError:
                 pass
 
-    def fresh(self, *names):
-        """Deletes result files of an earlier run of a test program, so that waiting for them waits for this one."""
-        for name in names:
-            self.machine.command("if exist %s del %s" % (name, name))
+    def fresh(self):
+        """Deletes the result files of the test programs' earlier runs, so that waiting for them waits for this one."""
+        self.machine.command("FRESH")
 
     def popup_and_back(self, hotkey, what):
         """Pops the viewer up with `hotkey`, leaves it with Esc and checks that screen and cursor are as before;
@@ -160,8 +169,8 @@ class Scenarios:
 
     def dos_wait(self, mode, typed, more, result):
         machine = self.machine
-        self.fresh("DOSREADY.TXT", "DOSWAIT.TXT")
-        machine.command("DOSWAIT.EXE " + mode)
+        self.fresh()
+        machine.command("DOSWAIT " + mode)
         machine.wait_for("DOSREADY.TXT")
         machine.type(typed)
         machine.wait_until(lambda s: s.text(s.cursor_row) == typed, "the typed text %r" % typed)
@@ -178,8 +187,8 @@ class Scenarios:
 
     def busy_dos(self):
         machine = self.machine
-        self.fresh("BUSYREDY.TXT", "BUSY.TXT")
-        machine.command("BUSYDOS.EXE")
+        self.fresh()
+        machine.command("BUSYDOS")
         machine.wait_for("BUSYREDY.TXT")
         machine.keys("shift+F1")
         # A popup once DOS is free again would keep BUSYDOS from ever writing its result.
@@ -188,8 +197,8 @@ class Scenarios:
 
     def idle_call_popup(self):
         machine = self.machine
-        self.fresh("BUSYREDY.TXT", "BUSY.TXT")
-        machine.command("BUSYDOS.EXE K")
+        self.fresh()
+        machine.command("BUSYDOS K")
         machine.wait_for("BUSYREDY.TXT")
         self.popup_and_back("shift+F1", "while DOS is busy in a key wait")
         machine.keys("x")
@@ -224,7 +233,7 @@ class Scenarios:
         machine.wait_until(lambda s: row_with(s, "Do you wish to remove TAMSEL") is not None, "the Uninstall box")
         machine.keys("Return")
         self.check_restored(before, shape)
-        machine.command("MEMINFO.EXE M2.TXT")
+        machine.command("MEMINFO M2.TXT")
         machine.wait_for("M2.TXT")
         machine.wait_until(at_prompt(), "the prompt")
         machine.keys("shift+F1")  # nothing resident any more
@@ -233,17 +242,51 @@ class Scenarios:
 
     def removal_with_u(self):
         machine = self.machine
-        runs = [("QUORVA.EXE", "3"), ("LH QUORVA.EXE", "5")] if self.upper else [("QUORVA.EXE", "3")]
+        runs = [("QUORVA", "3"), ("LH QUORVA", "5")] if self.upper else [("QUORVA", "3")]
         for install, report in runs:
             machine.command("cls")
             machine.command(install)
-            machine.command("MEMINFO.EXE M%s.TXT" % report)
+            machine.command("MEMINFO M%s.TXT" % report)
             machine.wait_for("M%s.TXT" % report)
             machine.command("cls")
-            machine.command("QUORVA.EXE /U")
-            machine.command("SCRDUMP.EXE U%s.DAT" % report)
-            machine.command("MEMINFO.EXE M%d.TXT" % (int(report) + 1))
+            machine.command("QUORVA /U")
+            machine.command("SCRDUMP U%s.DAT" % report)
+            machine.command("MEMINFO M%d.TXT" % (int(report) + 1))
             machine.wait_for("M%d.TXT" % (int(report) + 1))
+
+    def swap_file_gone(self):
+        # The user deletes the swap file from DOS (attributes cleared, as ATTRIB would, then DEL): nothing has moved
+        # when its open fails, so the popup is refused with the buzz, the program runs on untouched, and /U still
+        # removes the resident part.
+        machine = self.machine
+        self.fresh()
+        machine.command("cls")
+        machine.command("QUORVA")
+        machine.command("MEMINFO M7.TXT")
+        machine.command("SETATTR 0 $QUORVA$.SWP")
+        self.assertEqual(machine.wait_for("SETATTR.TXT"), b"attributes set\r\n")
+        machine.command("del $QUORVA$.SWP")
+        machine.command("VIDMODE 3")
+        machine.wait_for("VIDREADY.TXT")
+        machine.keys("shift+F1")
+        time.sleep(1.5)
+        machine.keys("x")
+        self.assertEqual(machine.wait_for("VIDMODE.TXT"), b"screen ok speaker off\r\n", "a buzz, no popup")
+        machine.command("PATTERN")
+        machine.wait_for("PATREADY.TXT")
+        before = machine.screen()
+        machine.keys("shift+F1")
+        time.sleep(1.5)
+        machine.check_running()
+        self.assertEqual(resident.cells(machine.screen()), resident.cells(before), "no popup, no status row")
+        machine.keys("c")
+        self.assertEqual(machine.wait_for("PATTERN.TXT"), b"check 1 ok\r\n", "the program intact")
+        machine.keys("q")
+        machine.command("cls")
+        machine.command("QUORVA /U")
+        machine.command("SCRDUMP U7.DAT")
+        machine.command("MEMINFO M8.TXT")
+        machine.wait_for("M8.TXT")
 
     # Checks of the files the run left.
 
@@ -252,7 +295,7 @@ class Scenarios:
             lines = self.machine.screen_file("BANNER.DAT").lines()
             self.assertIn(BANNER, lines)
             self.assertEqual(lines[lines.index(BANNER) + 1], INSTALLED)
-        for report in ["3", "5"] if self.upper else ["3"]:
+        for report in ["3"] + ["5"] * self.upper + ["7"] * (self.medium == "file"):
             with self.subTest(scenario="/U", report=report):
                 lines = self.machine.screen_file("U%s.DAT" % report).lines()
                 self.assertIn(REMOVED, lines)
@@ -265,6 +308,8 @@ class Scenarios:
         installs = [("first install", "M1", "M2"), ("install for /U", "M3", "M4")]
         if self.upper:
             installs.append(("install with LH", "M5", "M6"))
+        if self.medium == "file":
+            installs.append(("swap file deleted", "M7", "M8"))
         for what, installed_name, removed_name in installs:
             with self.subTest(scenario="memory figures", install=what):
                 installed, removed = self.report(installed_name), self.report(removed_name)
