@@ -387,6 +387,12 @@ class SiteTest(unittest.TestCase):
             self.assertEqual(found, [{"href": "file://" + os.path.realpath(os.path.join(site, "long-story.html"))
                                       + "#L537", "title": "Long story", "line": "a quasarlight shines at the end"}])
             self.assertEqual(b.evaluate("document.querySelector('form.search input').value"), "quasarlight")
+            # The results close when the keyboard leaves the search, and open again when it comes back.
+            shown = "getComputedStyle(document.querySelector('form.search .results')).display != 'none'"
+            b.evaluate("document.querySelector('a[rel=index]').focus()")
+            self.assertFalse(b.evaluate(shown))
+            b.press("/", "Slash", 191)
+            self.assertTrue(b.evaluate(shown))
             # The result opens the entry at the line, scrolled into view and marked.
             b.click("form.search .results a")
             self.assertEqual(b.evaluate("location.pathname.split('/').pop() + location.hash"), "long-story.html#L537")

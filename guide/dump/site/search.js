@@ -86,6 +86,11 @@
     });
   });
   box.addEventListener('focus', function () { ready(); });
+  // The results stay open while the keyboard is in the form (the box or a result), and close when it leaves.
+  form.addEventListener('focusin', function () { list.hidden = false; });
+  form.addEventListener('focusout', function (event) {
+    if (!form.contains(event.relatedTarget)) list.hidden = true;
+  });
   form.addEventListener('submit', function (event) {
     event.preventDefault();
     var first = list.querySelector('a');
