@@ -4,7 +4,7 @@ lines under 80 columns); @RESIDENT@ in them becomes the resident memory the buil
 below ResidentBoundary, the memory block's header). The package's files are also written unpacked into OUTDIR/QUORVA.
 The archive's dates are the LSM's entered date, so the same inputs give the same bytes.
 
-Usage: make_dos_package.py OUTDIR QUORVA.EXE QUORVA.SYM QUORVA.NG README.TXT QUORVA.LSM LICENSE [TOBRAK.EXE]"""
+Usage: make_dos_package.py OUTDIR QUORVA.EXE QUORVA.SYM QUORVA.NG README.TXT QUORVA.LSM LICENSE TOBRAK.EXE"""
 import os
 import re
 import shutil
@@ -53,12 +53,10 @@ def read(path):
 
 
 def main():
-    out, exe, symbols, guide, readme, lsm, licence = sys.argv[1:8]
-    tobrak = sys.argv[8] if len(sys.argv) > 8 else None
+    out, exe, symbols, guide, readme, lsm, licence, tobrak = sys.argv[1:9]
     values = {"RESIDENT": "{:,}".format(resident_bytes(symbols))}
-    files = {"APPINFO/QUORVA.LSM": dos_text(lsm, values), "BIN/QUORVA.EXE": read(exe)}
-    if tobrak:
-        files["BIN/TOBRAK.EXE"] = read(tobrak)
+    files = {"APPINFO/QUORVA.LSM": dos_text(lsm, values), "BIN/QUORVA.EXE": read(exe),
+             "BIN/TOBRAK.EXE": read(tobrak)}
     files["DOC/QUORVA/README.TXT"] = dos_text(readme, values)
     files["DOC/QUORVA/LICENSE.TXT"] = dos_text(licence, values)
     files["DOC/QUORVA/QUORVA.NG"] = read(guide)

@@ -2,14 +2,18 @@
 README.TXT, LICENSE.TXT and APPINFO/QUORVA.LSM as DOS text), and in DOSBox, unpacked as FreeDOS's package tools do
 it (into the installation folder C:\\FDOS, its BIN on the PATH), what README.TXT says: started from another folder
 it keeps the resident bytes the LSM names and makes its swap file in that folder, pops up on the manual in
-DOC\\QUORVA, saves its options next to the program and goes again with /U.
+DOC\\QUORVA, saves its options next to the program and goes again with /U; TOBRAK from the PATH packs the manual
+into an archive that lists as the host tobrak's does.
 
-Usage: package_test.py QUORVA.ZIP QUORVA.EXE QUORVA.NG LICENSE  (QUORVA_DOS_PROGRAMS names the folder with SNAP.EXE
-and MEMINFO.EXE)"""
+Usage: package_test.py QUORVA.ZIP QUORVA.EXE QUORVA.NG LICENSE TOBRAK.EXE TOBRAK  (QUORVA_DOS_PROGRAMS names the
+folder with SNAP.EXE and MEMINFO.EXE)"""
 import io
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import zipfile
@@ -17,11 +21,11 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kernel"))
 import resident  # noqa: E402
 
-PACKAGE, EXE, GUIDE, LICENCE = sys.argv[1:5]
-del sys.argv[1:5]
+PACKAGE, EXE, GUIDE, LICENCE, TOBRAK_EXE, HOST_TOBRAK = sys.argv[1:7]
+del sys.argv[1:7]
 
-FILES = ["APPINFO/QUORVA.LSM", "BIN/QUORVA.EXE", "DOC/QUORVA/README.TXT", "DOC/QUORVA/LICENSE.TXT",
-         "DOC/QUORVA/QUORVA.NG"]
+FILES = ["APPINFO/QUORVA.LSM", "BIN/QUORVA.EXE", "BIN/TOBRAK.EXE", "DOC/QUORVA/README.TXT",
+         "DOC/QUORVA/LICENSE.TXT", "DOC/QUORVA/QUORVA.NG"]
 # Only fields the project fills truthfully: no download site.
 LSM_FIELDS = ["Title", "Version", "Entered-date", "Description", "Keywords", "Author", "Maintained-by", "Platforms",
               "Copying-policy"]
@@ -67,8 +71,9 @@ def resident_figure(text):
 
 
 def typed(text):
-    """X key names that type `text` (letters, digits, blanks, slashes and backslashes) followed by Enter."""
-    names = {" ": "space", "/": "slash", "\\": "backslash"}
+    """X key names that type `text` (letters, digits, blanks and the signs of a command line) followed by Enter."""
+    names = {" ": "space", "/": "slash", "\\": "backslash", "-": "minus", ".": "period", ">": "greater",
+             ":": "colon"}
     return [names.get(c, c) for c in text] + ["Return"]
 
 
@@ -84,6 +89,7 @@ class ContentsTest(unittest.TestCase):
         self.assertIsNone(self.archive.testzip())
         self.assertEqual(self.archive.namelist(), FILES)
         self.assertEqual(self.archive.read("BIN/QUORVA.EXE"), read(EXE))
+        self.assertEqual(self.archive.read("BIN/TOBRAK.EXE"), read(TOBRAK_EXE))
         self.assertEqual(self.archive.read("DOC/QUORVA/QUORVA.NG"), read(GUIDE))
 
     def test_licence(self):
@@ -106,6 +112,9 @@ class ContentsTest(unittest.TestCase):
             self.assertIn(name.replace("/", "\\"), text, "FILES names each file where it lies")
         self.assertIn("Left Shift+F1", text)
         self.assertIn("keypad 5", text)
+        tobrak = text[text.index("\nTOBRAK\n"):text.index("\nMESSAGES\n")]
+        for command in ("-SEE ARCHIVE", "-ADD ARCHIVE NAME FILE", "-PAK ARCHIVE NAME FILE"):
+            self.assertIn("TOBRAK " + command, tobrak)
         memory = " ".join(text[text.index("\nMEMORY AND THE SWAP FILE\n"):text.index("\nREMOVE\n")].split())
         self.assertIn("$QUORVA$.SWP", memory)
         self.assertIn("current folder at start", memory)
@@ -183,8 +192,22 @@ class InstalledInDosboxTest(unittest.TestCase):
             machine.keys("shift+F1")
             time.sleep(1.0)
             self.assertFalse(resident.viewer_up(machine.snapshot()), "no popup after the removal")
+
+            machine.keys(*typed("tobrak -pak manual.res manual c:\\fdos\\doc\\quorva\\quorva.ng"), delay=30)
+            machine.keys(*typed("tobrak -see manual.res > list.txt"), delay=30)
+            listing = machine.wait_for("WORK/LIST.TXT")
             machine.keys(*typed("exit"))
             machine.wait_exit()
+            archive = machine.read_file("WORK/MANUAL.RES")
+        host = tempfile.mkdtemp(prefix="quorva-package-")
+        try:
+            shutil.copy(GUIDE, os.path.join(host, "QUORVA.NG"))
+            subprocess.run([HOST_TOBRAK, "-PAK", "MANUAL.RES", "manual", "QUORVA.NG"], cwd=host, check=True,
+                           capture_output=True)
+            self.assertEqual(archive, read(os.path.join(host, "MANUAL.RES")), "the host tobrak's archive")
+        finally:
+            shutil.rmtree(host, ignore_errors=True)
+        self.assertRegex(listing.decode(), r"^N:manual POS:0000000C LEN:[0-9A-F]{8} F:01\r\n$")
 
 
 if __name__ == "__main__":
