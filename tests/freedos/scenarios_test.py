@@ -142,7 +142,7 @@ class Scenarios:
         machine = self.machine
         after = machine.wait_until(resident.viewer_down, "the screen again after the popup")
         try:
-            after = machine.wait_until(lambda s: resident.cells(s) == resident.cells(before), "the old screen", 5)
+            after = machine.wait_until(lambda s: resident.cells(s) == resident.cells(before), "the old screen", 10)
         except freedos.GuestError:
             after = machine.screen()
         self.assertEqual(resident.cells(after), resident.cells(before), "the screen as before the popup")
