@@ -148,11 +148,14 @@ class SwapFailureTest(unittest.TestCase):
         # DEL *.* on a folder drive, which shows hidden files, takes the swap file with it. Nothing has moved when
         # its open fails: the popup is refused with the buzz, the screen and the program's memory stay as they
         # were, and /U still removes the resident part and gives its memory back.
+        # (DOSBox-X keeps the hidden attribute of a folder drive's file, so there the user clears it first.)
+        delete = ["DEL $QUORVA$.SWP"]
+        if resident.Machine.name != "DOSBox":
+            delete.insert(0, "SETATTR.EXE 0 $QUORVA$.SWP")
         with resident.Machine(xms=False, ems=False) as machine:
             machine.prepare()
-            machine.start(["SNAP.EXE", "MEMINFO.EXE M0.TXT", "QUORVA.EXE", "MEMINFO.EXE M1.TXT",
-                           "DEL $QUORVA$.SWP", "VIDMODE.EXE 3", "PATTERN.EXE", "QUORVA.EXE /U > U.TXT",
-                           "MEMINFO.EXE M2.TXT"])
+            machine.start(["SNAP.EXE", "MEMINFO.EXE M0.TXT", "QUORVA.EXE", "MEMINFO.EXE M1.TXT"] + delete +
+                          ["VIDMODE.EXE 3", "PATTERN.EXE", "QUORVA.EXE /U > U.TXT", "MEMINFO.EXE M2.TXT"])
             machine.wait_for("VIDREADY.TXT")
             self.assertFalse(os.path.exists(os.path.join(machine.folder, "$QUORVA$.SWP")))
             machine.keys("shift+F1")
