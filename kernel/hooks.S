@@ -11,7 +11,9 @@ KeyboardHook:
         sti
         testw $(F_Active | F_HotkeyPending), K(Flags)
         jnz 2f
-        pushal                          /* IsHotkey may change any 32-bit register but EBX, ESI, EDI, EBP */
+        pushl %eax                      /* what a C++ call may change: EAX, ECX, EDX */
+        pushl %ecx
+        pushl %edx
         pushw %ds
         movw $0x40, %ax
         movw %ax, %ds
@@ -21,11 +23,14 @@ KeyboardHook:
         movw K(Hotkey2), %cx
         calll IsHotkey                  /* C++, on the interrupted program's stack: the return address only */
         testb %al, %al
-        jnz 3f
         popw %ds
-        popal
+        popl %edx
+        popl %ecx
+        popl %eax
+        jnz 3f
 2:      ljmp *PREVIOUS(HOOK_KEYBOARD)
 3:      cli
+        pushw %ax
         movb $0x20, %al
         outb %al, $0x20                 /* end of interrupt */
         inb $0x61, %al
@@ -37,8 +42,7 @@ KeyboardHook:
         outb %al, $0x61
         movb $HotkeyPatience, K(Countdown)
         orw $F_HotkeyPending, K(Flags)
-        popw %ds
-        popal
+        popw %ax
         iret
 
 /* TimerHook (INT 08h). In: timer interrupt. The previous handler runs first; with a hotkey pending, the popup
