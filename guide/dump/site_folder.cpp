@@ -91,6 +91,14 @@ std::string Base(const std::string& path) {
 
 }  // namespace
 
+bool LiesInside(const std::string& path, const std::string& folder) {
+    char realPath[PATH_MAX], realFolder[PATH_MAX];
+    if (realpath(path.c_str(), realPath) == nullptr || realpath(folder.c_str(), realFolder) == nullptr) return false;
+    std::string inside = realFolder;
+    if (inside.back() != '/') inside += '/';
+    return std::strncmp(realPath, inside.c_str(), inside.size()) == 0;
+}
+
 SiteFolder::~SiteFolder() {
     if (folder_ >= 0) close(folder_);
     if (!committed_ && !fresh_.empty()) RemovePath(fresh_);

@@ -4,6 +4,10 @@
 #pragma once
 #include <string>
 
+// Whether the existing file `path` lies inside the folder `folder` (at any depth, links resolved): replacing that
+// folder would delete it.
+bool LiesInside(const std::string& path, const std::string& folder);
+
 class SiteFolder {
 public:
     SiteFolder() = default;

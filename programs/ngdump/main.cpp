@@ -8,6 +8,7 @@
 #include "guide/dump/guide_dump.h"
 #include "guide/dump/guide_site.h"
 #include "guide/dump/host_guide.h"
+#include "guide/dump/site_folder.h"
 #include "runtime/heap.h"
 
 namespace {
@@ -100,6 +101,9 @@ int main(int argc, char** argv) {
     InitGuideReader();
     std::vector<std::string> warnings;
     if (a.html) {
+        for (const std::string& input : {a.guide, a.site.styleSheet})
+            if (!input.empty() && LiesInside(input, a.outdir))
+                return Fail(a.guide, a.outdir + " holds " + input + ", which the new site would delete");
         std::string error;
         bool written = WriteGuideSite(guide.DosPath(), a.outdir, a.site, error, warnings);
         Warn(a.guide, warnings);

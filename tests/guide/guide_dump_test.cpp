@@ -1,5 +1,6 @@
 // The JSON dump: layout, code page 437 texts, which entries are listed, and the ngdump program's exit codes.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -257,6 +258,49 @@ TEST_F(DumpTest, WrongCommandLinesNameTheProblem) {
     std::string out, err;
     EXPECT_EQ(RunNgdumpWith({"--", "GUIDE.NG"}, folder_, out, err), 0) << err;
     EXPECT_EQ(RunNgdumpWith({"--html", "GUIDE.NG", "site"}, folder_, out, err), 0) << err;
+}
+
+// Replacing OUTDIR never deletes what the run reads: a guide or a style sheet inside it (also through a link, or
+// in a site written before) makes the run refuse, and everything stays; --force still replaces another folder.
+TEST_F(DumpTest, SiteNeverReplacesTheFolderOfItsOwnInput) {
+    const std::vector<uint8_t> guide = Build("title T\nmenu M\nitem a -> a\nlong a\nline text\n").bytes;
+    std::string out, err;
+    ASSERT_EQ(std::system(("mkdir -p '" + folder_ + "/project/guides' '" + folder_ + "/other'").c_str()), 0);
+    Put("GUIDE.NG", guide);
+    Put("notes.txt", {'m', 'i', 'n', 'e'});
+    Put("project/guides/G.NG", guide);
+    Put("project/mine.css", {'p', '{', '}'});
+    Put("other/notes.txt", {'m', 'i', 'n', 'e'});
+    ASSERT_EQ(symlink("project/guides/G.NG", (folder_ + "/LINK.NG").c_str()), 0);
+    ASSERT_EQ(RunNgdumpWith({"--html", "GUIDE.NG", "site"}, folder_, out, err), 0) << err;
+    Put("site/S.NG", guide);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string guide, outdir, input;
+    };
+    const Case cases[] = {
+        {{"--html", "--force", "GUIDE.NG", "."}, "GUIDE.NG", ".", "GUIDE.NG"},
+        {{"--html", "--force", "project/guides/G.NG", "project"},
+         "project/guides/G.NG",
+         "project",
+         "project/guides/G.NG"},
+        {{"--html", "--force", "LINK.NG", "project/"}, "LINK.NG", "project/", "LINK.NG"},
+        {{"--html", "--force", "--css", "project/mine.css", "GUIDE.NG", "project"},
+         "GUIDE.NG",
+         "project",
+         "project/mine.css"},
+        {{"--html", "site/S.NG", "site"}, "site/S.NG", "site", "site/S.NG"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunNgdumpWith(c.arguments, folder_, out, err), 1) << c.input;
+        EXPECT_EQ(err,
+                  "ngdump: " + c.guide + ": " + c.outdir + " holds " + c.input + ", which the new site would delete\n");
+    }
+    for (const char* kept : {"GUIDE.NG", "notes.txt", "project/guides/G.NG", "project/mine.css", "site/S.NG"})
+        EXPECT_TRUE(std::ifstream(folder_ + "/" + kept).good()) << kept;
+    EXPECT_EQ(RunNgdumpWith({"--html", "--force", "GUIDE.NG", "other"}, folder_, out, err), 0) << err;
+    EXPECT_FALSE(std::ifstream(folder_ + "/other/notes.txt").good());
+    EXPECT_TRUE(std::ifstream(folder_ + "/other/index.html").good());
 }
 
 // The guide is read where it lies: a $TMPDIR that does not exist is no reason to fail.
