@@ -1,8 +1,9 @@
 """QUORVA.EXE on FreeDOS, one machine per memory set-up (no memory manager: the swap file; HimemX: XMS; JemmEx with
 upper memory: XMS and the resident part in an upper block, with and without LH; HimemX and JEMM386 with the XMS
 driver hidden: EMS; JemmEx NOEMS: XMS under a V86 monitor), each scenario in turn on the same machine: install and
-banner, both hotkeys at the prompt over a full screen, popups inside a DOS key wait and a DOS line input, a busy DOS
-(one buzz; a popup through the idle call), Options > Database, Save options and Uninstall, /U, and every memory
+banner, both hotkeys at the prompt over a full screen, the key combinations that are no hotkey (Ctrl+F1 among them,
+which DOSBox keeps for itself) reaching a program whole, popups inside a DOS key wait and a DOS line input, a busy
+DOS (one buzz; a popup through the idle call), Options > Database, Save options and Uninstall, /U, and every memory
 figure and the swap file back as before install; without a memory manager also the swap file deleted from DOS (the
 popup refused with a buzz, the program runs on, /U removes). Screen, cursor position and cursor shape after each
 popup are checked against before it."""
@@ -26,10 +27,15 @@ INSTALLED = "To activated the Lexivor : LeftShift-F1"
 REMOVED = "Quorva v3.01: Succesfully removed from memory"
 PROMPT = "C:\\>"
 PROGRAMS_USED = ["QUORVA.EXE", "MEMINFO.EXE", "SCRDUMP.EXE", "DOSWAIT.EXE", "BUSYDOS.EXE", "NOXMS.EXE", "SETATTR.EXE",
-                 "VIDMODE.EXE", "PATTERN.EXE"]
+                 "VIDMODE.EXE", "PATTERN.EXE", "KEYLOG.EXE"]
 # What the test programs write: FRESH.BAT deletes them.
 RESULT_FILES = ["DOSREADY.TXT", "DOSWAIT.TXT", "BUSYREDY.TXT", "BUSY.TXT", "VIDREADY.TXT", "VIDMODE.TXT",
-                "PATREADY.TXT", "PATTERN.TXT", "SETATTR.TXT"]
+                "PATREADY.TXT", "PATTERN.TXT", "SETATTR.TXT", "READY.TXT", "KEYS.TXT"]
+# Combinations that are no hotkey (the hotkey is left Shift+F1, or keypad 5 without Shift, Ctrl or Alt), and the
+# codes the keyboard port gives for them: they must reach the program whole. DOSBox keeps Ctrl+F1 for itself.
+NO_HOTKEYS = [("Shift_R+F1", "36 3B BB B6"), ("ctrl+F1", "1D 3B BB 9D"), ("ctrl+shift+F1", "1D 2A 3B BB AA 9D"),
+              ("alt+shift+F1", "38 2A 3B BB AA B8"), ("shift+Shift_R+F1", "2A 36 3B BB B6 AA"),
+              ("shift+KP_Begin", "2A 4C CC AA")]
 OPTIONS = ["Right", "Right"]  # from "Expand" to "Options", its pull-down open on "Database"
 UNINSTALL = OPTIONS + ["End", "Up", "Return"]  # its last item but one
 SAVE_OPTIONS = OPTIONS + ["Up", "Return"]  # its last item
@@ -89,7 +95,7 @@ class Scenarios:
                                                             "SCRDUMP.EXE BANNER.DAT", "MEMINFO.EXE M1.TXT"])
             machine.wait_done()
             machine.wait_until(at_prompt(), "the prompt")
-            scenarios = [self.prompt_hotkeys, self.dos_key_wait, self.dos_line_input, self.busy_dos,
+            scenarios = [self.prompt_hotkeys, self.keys_that_are_no_hotkey, self.dos_key_wait, self.dos_line_input, self.busy_dos,
                          self.idle_call_popup, self.options_and_uninstall, self.removal_with_u]
             if self.medium == "file":
                 scenarios.append(self.swap_file_gone)
@@ -166,6 +172,24 @@ class Scenarios:
             self.assertNotEqual(popup.attribute(2, row), popup.attribute(2, row_with(popup, "XRAY")), "and selected")
         machine.keys(*["BackSpace"] * 6)
         machine.wait_until(at_prompt(), "the empty prompt")
+
+    def keys_that_are_no_hotkey(self):
+        machine = self.machine
+        self.fresh()
+        machine.command("KEYLOG")
+        machine.wait_for("READY.TXT")
+        for keys, _ in NO_HOTKEYS:
+            machine.keys(keys)
+            time.sleep(1.0)
+            self.assertFalse(resident.viewer_up(machine.screen()), "no popup on " + keys)
+        machine.keys("Num_Lock")  # the lock keys do not matter
+        self.popup_and_back("KP_Begin", "with Num Lock on, over a BIOS key wait")
+        machine.keys("Num_Lock")
+        self.popup_and_back("shift+F1", "over a BIOS key wait")
+        machine.keys("Escape")
+        codes = machine.wait_for("KEYS.TXT").decode("ascii").split()
+        expected = " ".join(codes for _, codes in NO_HOTKEYS).split()
+        self.assertEqual(codes[:len(expected)], expected, "those keys reached the program whole")
 
     def dos_wait(self, mode, typed, more, result):
         machine = self.machine
