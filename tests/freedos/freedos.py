@@ -234,9 +234,9 @@ class FreeDos:
     # The machine.
 
     def start(self, commands, path=None):
-        """Boots FreeDOS; AUTOEXEC.BAT (on A:) makes C:\\ current, sets PATH (default C:\\) and runs the commands, then the shell
-        waits at its prompt. Returns once the boot has reached AUTOEXEC.BAT; a boot that stalls (the BIOS's disk
-        timeout during the kernel's disk set-up) is restarted, up to `boots` times."""
+        """Boots FreeDOS; AUTOEXEC.BAT (on A:) makes C:\\ current, sets PATH (default C:\\) and runs the commands,
+        then the shell waits at its prompt. Returns once the boot has reached AUTOEXEC.BAT; a boot that stalls (the
+        BIOS's disk timeout during the kernel's disk set-up) is restarted, up to `boots` times."""
         if path is not None:
             self.path = path
         self.prepare_floppy(commands)
@@ -456,7 +456,8 @@ class FreeDos:
                 return done.stdout
             last = done.stdout if done.returncode == 0 else None
             if time.time() > deadline:
-                raise GuestError("the guest wrote no %s; the screen shows:\n%s" % (name, "\n".join(self.screen().lines())))
+                raise GuestError("the guest wrote no %s; the screen shows:\n%s" %
+                                 (name, "\n".join(self.screen().lines())))
             time.sleep(0.1)
 
     # Files of C: after the run.

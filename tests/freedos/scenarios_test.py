@@ -95,8 +95,9 @@ class Scenarios:
                                                             "SCRDUMP.EXE BANNER.DAT", "MEMINFO.EXE M1.TXT"])
             machine.wait_done()
             machine.wait_until(at_prompt(), "the prompt")
-            scenarios = [self.prompt_hotkeys, self.keys_that_are_no_hotkey, self.dos_key_wait, self.dos_line_input, self.busy_dos,
-                         self.idle_call_popup, self.options_and_uninstall, self.removal_with_u]
+            scenarios = [self.prompt_hotkeys, self.keys_that_are_no_hotkey, self.dos_key_wait, self.dos_line_input,
+                         self.busy_dos, self.idle_call_popup, self.popups_over_a_busy_program,
+                         self.options_and_uninstall, self.removal_with_u]
             if self.medium == "file":
                 scenarios.append(self.swap_file_gone)
             for scenario in scenarios:
@@ -228,6 +229,22 @@ class Scenarios:
         machine.keys("x")
         self.assertEqual(machine.wait_for("BUSY.TXT"), b"key 2D78\r\n")
         machine.wait_until(at_prompt(), "the prompt after BUSYDOS K")
+        machine.command("cls")
+        machine.wait_until(lambda s: [line for line in s.lines() if line] == [PROMPT], "the cleared screen")
+
+    def popups_over_a_busy_program(self):
+        # PATTERN computes and fills memory above itself, the screen and its registers with known values; after the
+        # popups it checks them all.
+        machine = self.machine
+        self.fresh()
+        machine.command("PATTERN")
+        machine.wait_for("PATREADY.TXT")
+        self.popup_and_back("shift+F1", "over PATTERN")
+        self.popup_and_back("KP_Begin", "over PATTERN")
+        machine.keys("c")
+        self.assertEqual(machine.wait_for("PATTERN.TXT"), b"check 1 ok\r\n",
+                         "its memory, screen and registers intact")
+        machine.keys("q")
         machine.command("cls")
         machine.wait_until(lambda s: [line for line in s.lines() if line] == [PROMPT], "the cleared screen")
 
