@@ -2,7 +2,7 @@
 C:\\FDOS, its BIN on the PATH): QUORVA from the PATH goes resident in upper memory (JemmEx) and leaves conventional
 memory as it was, the first popup shows the manual in DOC\\QUORVA, /U removes it; TOBRAK from the PATH makes the
 same archives as the host tobrak (small files, 1 MB of text, zeros, an empty file, 300 entries) and lists them as it
-does.
+does; and a reset in the middle of an add leaves the old archive once TOBRAK runs on it again.
 
 Usage: freedos_package_test.py UNPACKED_PACKAGE TOBRAK  (QUORVA_FREEDOS, QUORVA_DOS_PROGRAMS as for tests/freedos)"""
 import os
@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "freedos"))
@@ -114,6 +115,48 @@ class TobrakOnFreeDosTest(unittest.TestCase):
                     with self.subTest(archive=archive):
                         self.assertEqual(machine.read_file("WORK\\" + archive), read(os.path.join(host, archive)))
                 self.assertEqual(machine.read_file("WORK\\LOG.TXT").replace(b"\r\n", b"\n"), listing)
+        finally:
+            shutil.rmtree(top, ignore_errors=True)
+
+
+class TobrakResetOnFreeDosTest(unittest.TestCase):
+    def test_a_reset_in_the_middle_of_an_add_leaves_the_old_archive(self):
+        top = tempfile.mkdtemp(prefix="quorva-freedos-tobrak-")
+        try:
+            work = os.path.join(top, "WORK")
+            os.mkdir(work)
+            for name, data in (("SMALL.TXT", text(3000, 1)), ("BIG.TXT", text(1 << 20, 2))):
+                with open(os.path.join(work, name), "wb") as f:
+                    f.write(data)
+            for i in range(3):
+                subprocess.run([TOBRAK, "-PAK", "OLD.RES", "entry%d" % i, "SMALL.TXT"], cwd=work, check=True,
+                               capture_output=True)
+            old = read(os.path.join(work, "OLD.RES"))
+            with freedos.FreeDos(PROGRAMS, memory="himemx", timeout=120) as machine:
+                machine.add(UNPACKED, "FDOS")
+                machine.add(work, "WORK")
+                machine.start(["CD WORK", "TOBRAK -PAK OLD.RES big BIG.TXT"], path=PATH)
+                machine.wait_for("WORK\\OLD.TBJ")  # on the disk (written and committed) before the archive is touched
+                # The reset once the new block has reached the disk over the old directory.
+                deadline = time.time() + 60
+                while time.time() < deadline and freedos.mtools(
+                        "mtype", "-i", machine.disk + freedos.IMAGE_AT, "::WORK/OLD.RES").stdout == old:
+                    time.sleep(0.1)
+                machine.qmp.command("system_reset")
+                machine.stop()
+                self.assertTrue(machine.exists("WORK\\OLD.TBJ"), "the reset came during the add")
+                self.assertNotEqual(machine.read_file("WORK\\OLD.RES"), old, "the old directory overwritten")
+                with open(os.path.join(work, "OLD.RES"), "wb") as f:
+                    f.write(machine.read_file("WORK\\OLD.RES"))
+                with open(os.path.join(work, "OLD.TBJ"), "wb") as f:
+                    f.write(machine.read_file("WORK\\OLD.TBJ"))
+            with freedos.FreeDos(PROGRAMS, memory="himemx", timeout=120) as machine:
+                machine.add(UNPACKED, "FDOS")
+                machine.add(work, "WORK")
+                machine.run(["CD WORK", "TOBRAK -SEE OLD.RES > LIST.TXT"], path=PATH)
+                self.assertEqual(machine.read_file("WORK\\OLD.RES"), old, "the old archive back")
+                self.assertFalse(machine.exists("WORK\\OLD.TBJ"), "the journal gone")
+                self.assertEqual(machine.read_file("WORK\\LIST.TXT").count(b"N:entry"), 3)
         finally:
             shutil.rmtree(top, ignore_errors=True)
 
