@@ -112,6 +112,8 @@ void ReadWholeMenu(int32_t position, WholeMenu& menu) {
 }
 
 std::string CutEntryWarning(const std::string& title, int32_t position) {
-    return "the guide ends inside the entry \"" + Utf8Of(title) + "\" at offset " + std::to_string(position) +
+    // An entry cut before anything of it shows is named by its offset alone.
+    std::string name = title.find_first_not_of(' ') == std::string::npos ? "" : " \"" + Utf8Of(title) + "\"";
+    return "the guide ends inside the entry" + name + " at offset " + std::to_string(position) +
            ": what lies past the end is missing";
 }

@@ -35,5 +35,6 @@ std::vector<int32_t> WholeMenuPositions(TextRef path);
 void ReadWholeEntry(int32_t position, WholeEntry& entry);
 void ReadWholeMenu(int32_t position, WholeMenu& menu);
 
-// The warning for an entry the guide's end cuts short, naming it by its title (code page 437) and its position.
+// The warning for an entry the guide's end cuts short, naming it by its title (code page 437; left out when blank)
+// and its position.
 std::string CutEntryWarning(const std::string& title, int32_t position);

@@ -90,6 +90,11 @@ TEST_F(WholeEntryTest, FileEndingInsideAnEntry) {
         } else {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find("at offset " + std::to_string(c.entry)), std::string::npos) << warnings[0];
+            // An entry cut before any line that shows something is named by its offset alone, not by "".
+            if (c.lines == 0) {
+                EXPECT_EQ(warnings[0], "the guide ends inside the entry at offset " + std::to_string(c.entry) +
+                                           ": what lies past the end is missing");
+            }
         }
     }
 }
