@@ -1,6 +1,7 @@
 // ngbuild SOURCE OUT.NG: compiles a guide source into a guide file.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -37,6 +38,12 @@ int main(int argc, char** argv) {
     BuiltGuide guide = BuildGuide(source);
     if (!guide.ok) {
         std::fprintf(stderr, "ngbuild: %s: %s\n", argv[1], guide.error.c_str());
+        return 1;
+    }
+    // Writing the guide over its own source (a slip of the command line) would lose the source.
+    std::error_code ignored;
+    if (std::filesystem::equivalent(argv[1], argv[2], ignored)) {
+        std::fprintf(stderr, "ngbuild: %s: %s is the source itself; the guide was not written\n", argv[1], argv[2]);
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);

@@ -46,4 +46,21 @@ TEST(NgbuildProgram, CompilesOrReports) {
     std::filesystem::remove_all(dir);
 }
 
+// OUT.NG named as the source itself (also by another path to it, or a hard link) is refused: the source stays.
+TEST(NgbuildProgram, NeverWritesOverItsSource) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ngbuild-same-test";
+    std::filesystem::create_directories(dir);
+    const std::string source = "title Program\nshort s\nline x -> none\n";
+    std::ofstream(dir / "guide.src", std::ios::binary) << source;
+    std::filesystem::create_hard_link(dir / "guide.src", dir / "LINKED.NG");
+    const std::string path = (dir / "guide.src").string();
+    for (const std::string& out : {path, (dir / "." / "guide.src").string(), (dir / "LINKED.NG").string()}) {
+        std::string err;
+        EXPECT_EQ(RunNgbuild(path + " " + out, err), 1) << out;
+        EXPECT_EQ(err, "ngbuild: " + path + ": " + out + " is the source itself; the guide was not written\n");
+        EXPECT_EQ(ReadAll(path), source);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
