@@ -91,7 +91,7 @@ JournalKind ReadJournal(DosFile& file, uint32_t size, const char* name, Journal&
     journal.oldLength = LoadLe32(old);
     journal.oldHeader = DecodeHeader(old + 8);
     journal.sampleCheck = LoadLe32(old + 8 + HeaderSize);
-    journal.tailOffset = oldAt + OldFields;
+    journal.tailOffset = JournalTailOffset(nameLength);
     const ArchiveHeader& header = journal.oldHeader;
     if (high != 0 || header.magic != ArchiveMagic || !DirectoryFits(header, journal.oldLength) ||
         journal.oldLength - DirectoryEnd(header) > PaddingLimit)
@@ -216,7 +216,7 @@ ArchiveStatus WriteJournal(DosFile& archive, const ArchiveLayout& layout, const 
     EncodeHeader(layout.header, old + 8);
     StoreLe32(old + 8 + HeaderSize, sample);
     uint32_t tail = layout.fileSize - layout.header.directoryOffset;
-    uint32_t at = FixedFields + nameLength + OldFields;
+    uint32_t at = JournalTailOffset(nameLength);
     uint32_t crc = Crc32(fields, FixedFields);
     crc = Crc32(reinterpret_cast<const uint8_t*>(name), nameLength, crc);
     crc = Crc32(old, OldFields, crc);

@@ -28,6 +28,26 @@ struct OpenArchive {
 };
 OpenArchive Archive = {{NoHandle}, {}, {}, nullptr, {}, false};
 
+// The file to add. When it is the archive itself, it is the archive as it was: from the old directory on, what the
+// add overwrites, its bytes come from the journal.
+struct DataFile {
+    DosFile file;
+    uint32_t size;
+    bool isArchive;
+    DosFile journal;
+    uint32_t journalTail;  // where the journal holds the archive's bytes from the old directory on
+};
+DataFile Data = {{NoHandle}, 0, false, {NoHandle}, 0};
+
+bool ReadDataFile(uint32_t offset, void* buffer, uint16_t bytes) {
+    uint32_t split = Data.isArchive ? Archive.layout.header.directoryOffset : 0xFFFFFFFFu;
+    uint16_t before = offset >= split ? 0 : split - offset < bytes ? uint16_t(split - offset) : bytes;
+    if (before != 0 && !ReadExactly(Data.file, offset, buffer, before)) return false;
+    if (before == bytes) return true;
+    return ReadExactly(Data.journal, Data.journalTail + (offset + before - split),
+                       static_cast<uint8_t*>(buffer) + before, uint16_t(bytes - before));
+}
+
 void Write(uint16_t handle, const char* text) {
     uint16_t length = 0;
     while (text[length] != 0) ++length;
@@ -42,6 +62,7 @@ void WriteLine(const char* text) {
 }
 
 [[noreturn]] void Fatal(const char* message) {
+    Close(Data.journal);
     if (Archive.adding) UndoAdd(Archive.file, Archive.journalPath, Buffer);
     Write(2, "fatal error: ");
     Write(2, message);
@@ -162,13 +183,18 @@ void ListArchive(const char* path) {
     if (Archive.layout.damaged) Fatal("Damaged resource file!");
 }
 
-// Opens the archive and the file to add; the file's size in `size`.
-void OpenFiles(const char* archivePath, const char* path, DosFile& data, uint32_t& size) {
+// Opens the archive and the file to add.
+void OpenFiles(const char* archivePath, const char* path) {
     Open(archivePath, true);
     Write(1, "Loading: ");
     WriteLine(path);
-    if (!OpenExisting(data, path, ReadAccess)) Fatal("Cannot open data file!");
-    if (!SizeOf(data, size)) Fatal("Cannot read data file!");
+    if (!OpenExisting(Data.file, path, ReadAccess)) Fatal("Cannot open data file!");
+    if (!SizeOf(Data.file, Data.size)) Fatal("Cannot read data file!");
+    char full[PathCapacity];
+    FullPath(path, full);
+    const char *a = full, *b = Archive.fullPath;
+    while (*a != 0 && *a == *b) ++a, ++b;
+    Data.isArchive = *a == *b;
 }
 
 // The journal first: from here on a fatal error puts the archive back.
@@ -178,6 +204,11 @@ void BeginEntry(uint32_t leastLength) {
         Fatal("Resource file too large!");
     Check(WriteJournal(Archive.file, Archive.layout, Archive.name, Archive.journalPath, Buffer));
     Archive.adding = true;
+    if (!Data.isArchive) return;
+    uint16_t nameLength = 0;
+    while (Archive.name[nameLength] != 0) ++nameLength;
+    Data.journalTail = JournalTailOffset(nameLength);
+    if (!OpenExisting(Data.journal, Archive.journalPath, ReadAccess)) Fatal("Cannot read data file!");
 }
 
 // The directory one record longer behind the new block, the file cut there, then the header that makes the
@@ -203,18 +234,18 @@ void CompleteEntry(uint8_t flag, const char* name, uint32_t length) {
         !Commit(Archive.file) || !WriteAll(Archive.file, 0, encoded, HeaderSize) || !Commit(Archive.file))
         Fatal("Cannot write resource file!");
     Archive.adding = false;
+    Close(Data.journal);
     Remove(Archive.journalPath);
 }
 
 void AddStoredFile(const char* archivePath, const char* name, const char* path) {
-    DosFile data;
-    uint32_t size;
-    OpenFiles(archivePath, path, data, size);
+    OpenFiles(archivePath, path);
+    uint32_t size = Data.size;
     BeginEntry(size);
     uint32_t at = Archive.layout.header.directoryOffset;
     for (uint32_t done = 0; done < size;) {
         uint16_t piece = size - done < PieceSize ? uint16_t(size - done) : uint16_t(PieceSize);
-        if (!ReadExactly(data, done, Buffer, piece)) Fatal("Cannot read data file!");
+        if (!ReadDataFile(done, Buffer, piece)) Fatal("Cannot read data file!");
         if (!WriteAll(Archive.file, at + done, Buffer, piece)) Fatal("Cannot write resource file!");
         done += piece;
     }
@@ -223,9 +254,8 @@ void AddStoredFile(const char* archivePath, const char* name, const char* path) 
 
 // The block's header goes in front of the stream once the stream's length is known.
 void AddPackedFile(const char* archivePath, const char* name, const char* path) {
-    DosFile data;
-    uint32_t size;
-    OpenFiles(archivePath, path, data, size);
+    OpenFiles(archivePath, path);
+    uint32_t size = Data.size;
     if (uint64_t(size) + 2 * uint64_t(size / 16) + 11 > 0xFFFFFFFFu) Fatal("Resource file too large!");
     enum : uint32_t { PackedHeaderSize = 8 };
     BeginEntry(PackedHeaderSize);
@@ -233,7 +263,7 @@ void AddPackedFile(const char* archivePath, const char* name, const char* path) 
     uint8_t header[PackedHeaderSize] = {};
     if (!WriteAll(Archive.file, at, header, sizeof header)) Fatal("Cannot write resource file!");
     uint32_t packedLength = 0;
-    PackStatus packed = PackFile(data, size, Archive.file, at + PackedHeaderSize, packedLength);
+    PackStatus packed = PackFile(ReadDataFile, size, Archive.file, at + PackedHeaderSize, packedLength);
     if (packed == PackStatus::ReadFailed) Fatal("Cannot read data file!");
     if (packed == PackStatus::WriteFailed) Fatal("Cannot write resource file!");
     StoreLe32(header, packedLength);

@@ -54,7 +54,7 @@ void PutBit(Stream& s, uint16_t bit) {
 
 }  // namespace
 
-PackStatus PackFile(DosFile& data, uint32_t size, DosFile& archive, uint32_t offset, uint32_t& packedLength) {
+PackStatus PackFile(ReadData read, uint32_t size, DosFile& archive, uint32_t offset, uint32_t& packedLength) {
     Stream s = {&archive, offset, 0, 0, 0, 0, 16, false};
     PutByte(s, 0);
     PutByte(s, 0);
@@ -68,7 +68,7 @@ PackStatus PackFile(DosFile& data, uint32_t size, DosFile& archive, uint32_t off
             filled -= from;
             uint32_t want = size - (base + filled);
             if (want > sizeof Input - filled) want = sizeof Input - filled;
-            if (!ReadExactly(data, base + filled, Input + filled, uint16_t(want))) return PackStatus::ReadFailed;
+            if (!read(base + filled, Input + filled, uint16_t(want))) return PackStatus::ReadFailed;
             filled += want;
         }
         const uint8_t* at = Input + (p - base);

@@ -9,8 +9,11 @@ namespace dostobrak {
 
 enum class PackStatus { Ok, ReadFailed, WriteFailed };
 
-// Packs the `size` bytes of `data` into `archive` from `offset` on (the stream, without the block's header) and
-// sets `packedLength`.
-PackStatus PackFile(DosFile& data, uint32_t size, DosFile& archive, uint32_t offset, uint32_t& packedLength);
+// Reads exactly `bytes` bytes of the file to pack at `offset`; false if they cannot be read.
+using ReadData = bool (*)(uint32_t offset, void* buffer, uint16_t bytes);
+
+// Packs the `size` bytes that `read` gives into `archive` from `offset` on (the stream, without the block's header)
+// and sets `packedLength`.
+PackStatus PackFile(ReadData read, uint32_t size, DosFile& archive, uint32_t offset, uint32_t& packedLength);
 
 }  // namespace dostobrak

@@ -1,5 +1,5 @@
 """TOBRAK.EXE in DOSBox against the host tobrak: the same inputs give the same archives byte for byte (small files,
-1 MB of text, zeros, an empty file, 300 entries) and the same listings; the same messages and exit codes for the
+1 MB of text, zeros, an empty file, 300 entries, an archive added to itself) and the same listings; the same messages and exit codes for the
 errors and damaged archives; and the journal works alike on both: an add stopped half-way by either is undone by
 the other, and a complete add whose journal stayed is kept. Prints the packing speed at a fixed cycle rate.
 
@@ -86,6 +86,8 @@ class SameArchivesTest(unittest.TestCase):
         steps = []
         for name in inputs:
             steps += [("-pak", "ONE.RES", name.lower(), name), ("-ADD", "ONE.RES", "Stored " + name, name)]
+        # The archive added to itself: stored as it was before the add.
+        steps += [("-ADD", "ONE.RES", "itself", "ONE.RES"), ("-PAK", "ONE.RES", "itself packed", "ONE.RES")]
         for i in range(300):
             file = "E%03d.TXT" % i
             inputs[file] = text(40 + i * 7, seed=i)
