@@ -50,6 +50,26 @@ bool DirectoryFits(const ArchiveHeader& header, uint32_t fileSize) {
 
 namespace {
 
+// The directory records read last, in one piece: a record is read from the file once per pass over the directory.
+enum : uint32_t { CachedEntries = 32 };
+uint8_t Cached[CachedEntries * EntrySize];
+uint16_t CachedHandle = NoHandle;
+uint32_t CachedFirst, CachedCount;
+
+bool ReadRecord(DosFile& file, const ArchiveHeader& header, uint32_t index, uint8_t*& raw) {
+    if (file.Handle != CachedHandle || index < CachedFirst || index >= CachedFirst + CachedCount) {
+        CachedHandle = NoHandle;
+        uint32_t count = header.entryCount - index < CachedEntries ? header.entryCount - index : CachedEntries;
+        if (!ReadExactly(file, header.directoryOffset + index * EntrySize, Cached, uint16_t(count * EntrySize)))
+            return false;
+        CachedHandle = file.Handle;
+        CachedFirst = index;
+        CachedCount = count;
+    }
+    raw = Cached + (index - CachedFirst) * EntrySize;
+    return true;
+}
+
 bool EntryFits(const ArchiveHeader& header, const DirectoryEntry& entry) {
     return entry.position >= HeaderSize && uint64_t(entry.position) + entry.length <= header.directoryOffset;
 }
@@ -64,8 +84,8 @@ bool IsPadding(const uint8_t* bytes, uint32_t size) {
 }  // namespace
 
 bool ReadEntry(DosFile& file, const ArchiveHeader& header, uint32_t index, DirectoryEntry& entry, bool& sound) {
-    uint8_t raw[EntrySize];
-    if (!ReadExactly(file, header.directoryOffset + index * EntrySize, raw, sizeof raw)) return false;
+    uint8_t* raw;
+    if (!ReadRecord(file, header, index, raw)) return false;
     entry = DecodeEntry(raw);
     sound = EntryFits(header, entry) && (entry.flag == FlagStored || entry.flag == FlagPacked);
     if (!sound || entry.flag != FlagPacked) return true;
@@ -82,6 +102,7 @@ bool ReadEntry(DosFile& file, const ArchiveHeader& header, uint32_t index, Direc
 }
 
 ArchiveStatus ReadArchive(DosFile& file, ArchiveLayout& layout) {
+    CachedHandle = NoHandle;  // the file may have changed since the last pass
     uint8_t raw[HeaderSize] = {};
     int32_t got = ReadSome(file, 0, raw, HeaderSize);
     if (got < 0) return ArchiveStatus::ReadFailed;

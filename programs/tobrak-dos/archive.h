@@ -46,7 +46,8 @@ struct ArchiveLayout {
 // Reads and checks the header and every directory record. Ok also for a damaged archive; Damaged when the
 // header or the directory itself does not fit the file.
 ArchiveStatus ReadArchive(DosFile& file, ArchiveLayout& layout);
-// Directory record `index` and whether it is sound; false when it cannot be read.
+// Directory record `index` and whether it is sound; false when it cannot be read. The records are read in pieces,
+// kept until the next ReadArchive: the file's directory must not change in between.
 bool ReadEntry(DosFile& file, const ArchiveHeader& header, uint32_t index, DirectoryEntry& entry, bool& sound);
 
 }  // namespace dostobrak
