@@ -69,6 +69,15 @@ bool Remove(const char* path) {
     return IoResult() == 0;
 }
 
+bool IsDevice(DosFile& file) {
+    Registers r;
+    ClearRegisters(r);
+    r.ax = 0x4400;
+    r.bx = file.Handle;
+    Interrupt(0x21, r);
+    return !(r.flags & CarryFlag) && (r.dx & 0x80) != 0;
+}
+
 bool CopyBytes(DosFile& from, uint32_t fromOffset, DosFile& to, uint32_t toOffset, uint32_t count, uint8_t* buffer) {
     for (uint32_t done = 0; done < count;) {
         uint16_t piece = count - done < PieceSize ? uint16_t(count - done) : uint16_t(PieceSize);

@@ -21,6 +21,8 @@ bool SetSize(DosFile& file, uint32_t size);
 bool Commit(DosFile& file);
 void Close(DosFile& file);
 bool Remove(const char* path);
+// Whether the handle is a device (CON, NUL, a printer) rather than a file on a disk.
+bool IsDevice(DosFile& file);
 // Copies `count` bytes from `from` at `fromOffset` to `to` at `toOffset`, in pieces through `buffer`.
 bool CopyBytes(DosFile& from, uint32_t fromOffset, DosFile& to, uint32_t toOffset, uint32_t count, uint8_t* buffer);
 

@@ -189,7 +189,8 @@ void OpenFiles(const char* archivePath, const char* path) {
     Write(1, "Loading: ");
     WriteLine(path);
     if (!OpenExisting(Data.file, path, ReadAccess)) Fatal("Cannot open data file!");
-    if (!SizeOf(Data.file, Data.size)) Fatal("Cannot read data file!");
+    // A device has no size to read up to: CON would wait for the keyboard.
+    if (IsDevice(Data.file) || !SizeOf(Data.file, Data.size)) Fatal("Cannot read data file!");
     char full[PathCapacity];
     FullPath(path, full);
     const char *a = full, *b = Archive.fullPath;

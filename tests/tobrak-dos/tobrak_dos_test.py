@@ -146,6 +146,23 @@ class SameArchivesTest(unittest.TestCase):
 
 
 class MessagesTest(unittest.TestCase):
+    def test_a_device_to_add_is_refused_as_the_host_refuses_one(self):
+        # The host's analogue: a character device such as /dev/null is no data file either.
+        host = tempfile.mkdtemp(prefix="quorva-tobrak-host-")
+        try:
+            expected = host_run(host, "-ADD", "DEV.RES", "x", "/dev/null")
+        finally:
+            shutil.rmtree(host, ignore_errors=True)
+        self.assertEqual(expected[0], 1)
+        with Dos() as machine:
+            machine.batch(machine.tobrak_case(0, "-ADD DEV.RES x NUL") + machine.tobrak_case(1, "-PAK DEV.RES y CON"))
+            for number, device in enumerate(("NUL", "CON")):
+                with self.subTest(device=device):
+                    code, out, err = machine.case_result(number)
+                    self.assertEqual((code, err), expected[::2])
+                    self.assertEqual(out.splitlines()[-1], "Loading: " + device)
+            self.assertEqual(machine.read_file("DEV.RES"), b"RES0" + (12).to_bytes(4, "little") + bytes(4))
+
     def test_errors_and_damage_as_the_host_says_them(self):
         good = tempfile.mkdtemp(prefix="quorva-tobrak-host-")
         try:
