@@ -79,7 +79,8 @@ std::string DosName(const std::string& hostName) {
 
 bool PlaceGuide(const std::string& given, const std::string& guidesFolder, GuidePlace& place, std::string& error) {
     std::string path = given;
-    if (given.find('/') == std::string::npos && !IsFile(given) && IsFile(guidesFolder + "/" + given))
+    if (given.find('/') == std::string::npos && !IsFile(given) && !guidesFolder.empty() &&
+        IsFile(guidesFolder + "/" + given))
         path = guidesFolder + "/" + given;
     size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -96,13 +97,13 @@ bool PlaceGuide(const std::string& given, const std::string& guidesFolder, Guide
     if (why != 0) {
         error = given + ": " + strerror(why);
         if (why == ENOENT && given.find('/') == std::string::npos)
-            error = given + ": not in the current folder (" + RealPath(".") + ") nor in the guides folder (" +
-                    guidesFolder + ")";
+            error = given + ": not in the current folder (" + RealPath(".") + ")" +
+                    (guidesFolder.empty() ? "" : " nor in the guides folder (" + guidesFolder + ")");
         return false;
     }
     std::string folder = RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
     place.hostPath = folder + (folder == "/" ? "" : "/") + name;
-    bool onC = folder == guidesFolder;
+    bool onC = !guidesFolder.empty() && folder == guidesFolder;
     place.driveD = onC ? "" : folder;
     place.dosPath = std::string(onC ? "C:\\" : "D:\\") + dosName;
     return true;

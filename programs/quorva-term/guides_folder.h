@@ -17,8 +17,9 @@ struct GuidePlace {
     std::string hostPath;
 };
 
-// Finds the guide `given` (a path; a bare name missing here is looked for in the guides folder too). False with
-// `error` set when it is missing (a bare name: naming both folders looked in), unreadable or has no DOS name.
+// Finds the guide `given` (a path; a bare name missing here is looked for in the guides folder too, unless that is
+// "": none). False with `error` set when it is missing (a bare name: naming the folders looked in), unreadable or
+// has no DOS name.
 bool PlaceGuide(const std::string& given, const std::string& guidesFolder, GuidePlace& place, std::string& error);
 
 // The DOS name of the first guide (*.NG, by name) in `folder`; "" when it holds none.

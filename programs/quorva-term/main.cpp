@@ -223,7 +223,6 @@ int TmuxKeys(const Arguments& a) {
     if (!a.guide.empty()) {
         std::string error;
         std::string folder = GuidesFolder(error);
-        if (folder.empty()) Fail(error);
         PopupScene scene;
         scene.guidesFolder = folder;
         scene.guide = PlacedGuide(a.guide, folder);
@@ -241,8 +240,9 @@ int main(int argc, char** argv) {
     if (a.mode == Mode::TmuxKeys) return TmuxKeys(a);
     PopupScene scene;
     std::string error;
+    // Without a guides folder (no home to make it in) a guide given by path is still shown, on a PC without drive C:.
     scene.guidesFolder = GuidesFolder(error);
-    if (scene.guidesFolder.empty()) Fail(error);
+    if (scene.guidesFolder.empty() && a.guide.empty()) Fail(error);
     scene.guide = PlacedGuide(a.guide, scene.guidesFolder);
     if (a.mode == Mode::OverPane) {
         PaneScene(a, scene);

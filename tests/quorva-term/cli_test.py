@@ -129,6 +129,29 @@ def settings_between_popups(term, work, environment):
             os.remove(config)
 
 
+def no_guides_folder(term, work, environment):
+    """A user whose guides folder cannot be made (no writable home) still reads a guide given by path: it is drive
+    D: and the simulated PC has no drive C:, so Save options writes nothing."""
+    guide = os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG")
+    blocked = os.path.join(work, "not-a-folder")
+    with open(blocked, "w") as f:
+        f.write("a file where the home would be\n")
+    env = dict(environment, XDG_DATA_HOME=os.path.join(blocked, "share"))
+    del env["QUORVA_GUIDES"]
+    server = Server("nofolder", "/dev/null", env)
+    server.start(80, 25, "cd %s && %s %s esc; echo EXIT $?; sleep 60" % (work, term, guide))
+    try:
+        check(wait_until(lambda: "Expand  Search..." in server.screen()), "without a guides folder a guide given by "
+              "path opens", server.screen())
+        server.keys("Right", "Right", "Up", "Enter")
+        server.keys("Escape")
+        check(wait_until(lambda: "EXIT 0" in server.screen()), "Esc ends it", server.screen())
+        check(not os.path.exists(os.path.join(work, "QUORVA.CFG")) and not os.path.exists("/QUORVA.CFG"),
+              "Save options writes no QUORVA.CFG anywhere")
+    finally:
+        server.stop()
+
+
 def utf8_guide_name(term, work, environment):
     """A guide whose host name is in UTF-8 gets its code page 437 name on the simulated PC, and opens by it."""
     names = os.path.join(work, "names")
@@ -189,6 +212,7 @@ def main():
         terminal_too_small(args.term, work, environment)
         guides_folder(args.term, work, environment)
         settings_between_popups(args.term, work, environment)
+        no_guides_folder(args.term, work, environment)
         utf8_guide_name(args.term, work, environment)
         vim_keyword_program(args.term, work, environment)
     finally:

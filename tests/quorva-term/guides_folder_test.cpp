@@ -111,6 +111,23 @@ TEST(QuorvaTermGuidesFolder, GuidesAreOnDriveCInTheFolderAndOnDriveDElsewhere) {
     }
 }
 
+// No guides folder (""): a guide given by path is on D:, and a bare name is looked for in the current folder alone.
+TEST(QuorvaTermGuidesFolder, WithoutAGuidesFolderGuidesAreOnDriveD) {
+    TempFolder temp;
+    temp.Write("elsewhere/OTHER.NG", "NG");
+    std::string error;
+    GuidePlace place;
+    ASSERT_TRUE(PlaceGuide(temp.Path() + "/elsewhere/OTHER.NG", "", place, error)) << error;
+    EXPECT_EQ(place.dosPath, "D:\\OTHER.NG");
+    EXPECT_EQ(place.driveD, temp.Path() + "/elsewhere");
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(temp.Path().c_str()), 0);
+    EXPECT_FALSE(PlaceGuide("OTHER.NG", "", place, error));
+    EXPECT_EQ(error, "OTHER.NG: not in the current folder (" + temp.Path() + ")");
+    ASSERT_EQ(chdir(here), 0);
+}
+
 TEST(QuorvaTermGuidesFolder, DosNamesAreCapitalsOfCodePage437) {
     struct Case {
         const char* host;
