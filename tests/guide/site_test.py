@@ -764,6 +764,12 @@ class SiteTest(unittest.TestCase):
                 b.type("swap")
                 b.wait_for("document.querySelectorAll('form.search .results a').length >= 2")
                 b.screenshot(os.path.join(ARGS.screenshot_dir, "site-search.png"), size[0], 460)
+            # A line of a list that an address (a search result's) leads to is marked as a text's line is.
+            short = next(e for e in data["entries"] if e["kind"] == "short" and len(e["lines"]) > 1)
+            b.open("file://" + os.path.join(site, crawl.entry_pages()[short["position"]]) + "#L2")
+            marked = "getComputedStyle(document.getElementById('%s')).backgroundColor"
+            self.assertEqual([b.evaluate(marked % "L1"), b.evaluate(marked % "L2")],
+                             ["rgba(0, 0, 0, 0)", "rgb(170, 85, 0)"])
         with open(shot, "rb") as f:
             header = f.read(24)
         self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n")
