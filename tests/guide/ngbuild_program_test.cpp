@@ -1,6 +1,7 @@
 // The ngbuild program: writes what the compiler makes, or reports the source's error with exit code 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,14 @@ std::string ReadAll(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// A path of this process's own under the temporary folder: the tests of this file, and the sanitized build's copies
+// of them, run side by side.
+std::filesystem::path OwnTemporary(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+}
+
 int RunNgbuild(const std::string& arguments, std::string& err) {
-    std::string errFile = std::filesystem::temp_directory_path() / "ngbuild-test.err";
+    std::string errFile = OwnTemporary("ngbuild-test.err");
     int status = std::system((std::string(NGBUILD_PATH) + " " + arguments + " 2>'" + errFile + "'").c_str());
     err = ReadAll(errFile);
     std::filesystem::remove(errFile);
@@ -26,7 +33,7 @@ int RunNgbuild(const std::string& arguments, std::string& err) {
 }
 
 TEST(NgbuildProgram, CompilesOrReports) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ngbuild-test";
+    std::filesystem::path dir = OwnTemporary("ngbuild-test");
     std::filesystem::create_directories(dir);
     const std::string good = "title Program\r\nshort s\r\nline x -> none\r\n";
     std::ofstream(dir / "good.txt", std::ios::binary) << good;
@@ -48,7 +55,7 @@ TEST(NgbuildProgram, CompilesOrReports) {
 
 // OUT.NG named as the source itself (also by another path to it, or a hard link) is refused: the source stays.
 TEST(NgbuildProgram, NeverWritesOverItsSource) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ngbuild-same-test";
+    std::filesystem::path dir = OwnTemporary("ngbuild-same-test");
     std::filesystem::create_directories(dir);
     const std::string source = "title Program\nshort s\nline x -> none\n";
     std::ofstream(dir / "guide.src", std::ios::binary) << source;
