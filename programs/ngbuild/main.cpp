@@ -12,8 +12,9 @@ namespace {
 const char Usage[] =
     "Usage: ngbuild SOURCE OUT.NG\n"
     "\n"
-    "Compiles a guide source (the format is in docs/guide-source.md) into the guide file OUT.NG. An error in\n"
-    "the source is reported as 'ngbuild: SOURCE: line N: message'; OUT.NG is then not written.\n"
+    "Compiles a guide source into the guide file OUT.NG; the format is in guide-source.md (share/doc/quorva/\n"
+    "once installed, docs/ of the sources). An error in the source is reported as\n"
+    "'ngbuild: SOURCE: line N: message'; OUT.NG is then not written.\n"
     "\n"
     "Options:\n"
     "  -h, --help  show this text\n";
