@@ -122,3 +122,10 @@ std::string FirstGuide(const std::string& folder) {
     std::sort(guides.begin(), guides.end());
     return guides.empty() ? "" : guides.front();
 }
+
+std::string InstalledManual(const std::string& program) {
+    size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return "";
+    std::string manual = program.substr(0, slash + 1) + "../share/quorva/QUORVA.NG";
+    return IsFile(manual) ? manual : "";
+}

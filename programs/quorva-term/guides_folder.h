@@ -24,3 +24,7 @@ bool PlaceGuide(const std::string& given, const std::string& guidesFolder, Guide
 
 // The DOS name of the first guide (*.NG, by name) in `folder`; "" when it holds none.
 std::string FirstGuide(const std::string& folder);
+
+// The manual installed with the program `program` (its executable's path): ../share/quorva/QUORVA.NG from the
+// program's folder; "" when there is no such file.
+std::string InstalledManual(const std::string& program);

@@ -19,7 +19,7 @@
 namespace {
 
 const char Usage[] =
-    "Usage: quorva-term [--rows 25|43|50] GUIDE.NG [WORD]\n"
+    "Usage: quorva-term [--rows 25|43|50] [GUIDE.NG [WORD]]\n"
     "       quorva-term --over PANE [GUIDE.NG]\n"
     "       quorva-term --tmux-keys [GUIDE.NG]\n"
     "\n"
@@ -38,8 +38,10 @@ const char Usage[] =
     "Guides folder: $QUORVA_GUIDES, else ${XDG_DATA_HOME:-~/.local/share}/quorva. It is drive C: of the simulated\n"
     "PC: Options > Database lists the guides in it, and Options > Save options writes C:\\QUORVA.CFG there (the\n"
     "guide chosen, colours, window size), read at every start. Without GUIDE.NG the guide chosen there is shown,\n"
-    "else the first guide of the folder. A GUIDE.NG given by path elsewhere is drive D:. A bare name not found\n"
-    "here is looked for in the guides folder. Guides need DOS file names (at most 8 characters, a dot, 3 more).\n"
+    "else the first guide of the folder, else the manual installed with quorva-term (../share/quorva/QUORVA.NG\n"
+    "from the folder of the quorva-term program, /usr/share/quorva/QUORVA.NG from the Debian package). A GUIDE.NG\n"
+    "given by path elsewhere is drive D:. A bare name not found here is looked for in the guides folder. Guides\n"
+    "need DOS file names (at most 8 characters, a dot, 3 more).\n"
     "\n"
     "Options:\n"
     "  --rows N    the DOS screen's rows: 25 (the default), 43 or 50\n"
@@ -132,7 +134,6 @@ Arguments ParseArguments(int argc, char** argv) {
     }
     holdErrors = a.mode == Mode::OverPane;
     size_t most = a.mode == Mode::Prompt ? 2 : 1;
-    if (a.mode == Mode::Prompt && words.empty()) FailUsage("no GUIDE.NG given");
     if (words.size() > most) FailUsage("one argument too many: " + words[most]);
     if (!words.empty()) a.guide = words[0];
     if (words.size() > 1) a.word = words[1];
@@ -218,6 +219,15 @@ void PaneScene(const Arguments& a, PopupScene& scene) {
     scene.cursorColumn = uint8_t(window.pane.left + window.cursorX - region.left);
 }
 
+// None given, none chosen and none in the guides folder: the manual installed with the program, on drive D:,
+// when it is a guide.
+PopupResult PrepareInstalledManual(PopupScene& scene) {
+    std::string manual = InstalledManual(ThisProgram()), error;
+    if (manual.empty() || !PlaceGuide(manual, scene.guidesFolder, scene.guide, error)) return PopupResult::NoGuide;
+    PopupResult prepared = PreparePopup(scene);
+    return prepared == PopupResult::NotAGuide ? PopupResult::NoGuide : prepared;
+}
+
 int TmuxKeys(const Arguments& a) {
     std::string guide;
     if (!a.guide.empty()) {
@@ -250,6 +260,7 @@ int main(int argc, char** argv) {
         PromptScene(a, scene);
     }
     PopupResult prepared = PreparePopup(scene);
+    if (prepared == PopupResult::NoGuide) prepared = PrepareInstalledManual(scene);
     if (prepared == PopupResult::Ready) {
         RequireTerminal();
         if (a.mode == Mode::Prompt) RequireRoom(scene.rows);

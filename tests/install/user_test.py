@@ -1,6 +1,7 @@
 """The installed programs as a normal user runs them: cmake --install into a temporary prefix (files owned by
 root), then as the unprivileged user nobody, with only the prefix's bin/ on the PATH: quorva-term shows the
-installed manual in a terminal and writes key bindings for it, ngdump dumps it as JSON and as a web site and says
+installed manual in a terminal, given by path and, with an empty guides folder, given no guide, and writes key
+bindings for it, ngdump dumps it as JSON and as a web site and says
 why it cannot write where it may not, tobrak packs into the user's own archive and refuses one it may not write,
 changing nothing. Needs root (to install as root and become nobody); otherwise the test is not run (exit code 77).
 
@@ -64,6 +65,14 @@ class UnprivilegedUserTest(unittest.TestCase):
         self.assertIn(b"back one level; at the top, leave", shown, "the entry of the word looked up, esc")
         self.assertEqual(code, 0, "Esc at the top ends it")
         self.assertFalse(os.path.exists(os.path.join(self.prefix, "share", "quorva", "QUORVA.CFG")))
+
+    def test_quorva_term_without_a_guide_shows_the_installed_manual(self):
+        guides = unprivileged.folder_of_nobody(os.path.join(self.top, "empty guides"))
+        environment = dict(self.environment, QUORVA_GUIDES=guides)
+        shown, code = unprivileged.in_terminal(["quorva-term"], environment, self.work, [b"Settings"], b"\x1b")
+        self.assertIn(b"Settings", shown, "the manual's menus, the guides folder being empty:\n%r" % shown[-2000:])
+        self.assertEqual(code, 0, "Esc at the top ends it")
+        self.assertEqual(os.listdir(guides), [], "the guides folder stays empty")
 
     def test_quorva_term_binds_the_tmux_keys_to_the_installed_manual(self):
         keys = self.succeeds("quorva-term", "--tmux-keys", self.manual).stdout

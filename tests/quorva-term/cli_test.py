@@ -29,11 +29,11 @@ def errors(term, work, environment, tmux_variable):
         ([os.path.join(work, "LongGuideName.ng")], outside, "the guide needs a DOS file name such as GUIDE.NG"),
         ([guide, "esc"], outside, "the viewer needs a terminal on standard input and output"),
         (["--over", "%0"], dict(inside, QUORVA_GUIDES=empty), "no guide: give GUIDE.NG, or put guides into " + empty),
+        ([], dict(outside, QUORVA_GUIDES=empty), "no guide: give GUIDE.NG, or put guides into " + empty),
         (["--tmux-keys", note], outside, note + ": not a guide database"),
         (["--tmux-keys", os.path.join(work, "NONE.NG")], outside,
          os.path.join(work, "NONE.NG") + ": No such file or directory"),
         # Wrong command lines: one line naming the problem.
-        ([], outside, "quorva-term: no GUIDE.NG given; try --help\n"),
         (["--rows", "30", guide], outside, "quorva-term: --rows takes 25, 43 or 50, not 30; try --help\n"),
         (["--rows"], outside, "quorva-term: --rows needs a number of rows: 25, 43 or 50; try --help\n"),
         (["--over"], outside, "quorva-term: --over needs a tmux pane, such as %3; try --help\n"),
@@ -94,6 +94,42 @@ def guides_folder(term, work, environment):
     help_text = subprocess.run([term, "--help"], capture_output=True, text=True).stdout
     check("keywordprg=quorva-term" in help_text and "--tmux-keys" in help_text and "QUORVA_GUIDES" in help_text,
           "--help tells of vim's keywordprg, the tmux keys and the guides folder")
+
+
+def installed_manual(term, work, environment):
+    """Given no guide, with none chosen and none in the guides folder, quorva-term shows the manual installed with
+    it, ../share/quorva/QUORVA.NG from the program's folder, when that is a guide; else it says there is none."""
+    prefix = os.path.join(work, "prefix")
+    os.makedirs(os.path.join(prefix, "bin"))
+    os.makedirs(os.path.join(prefix, "share", "quorva"))
+    installed = os.path.join(prefix, "bin", "quorva-term")
+    shutil.copy(term, installed)
+    manual = os.path.join(prefix, "share", "quorva", "QUORVA.NG")
+    empty = os.path.join(work, "no guides")
+    os.makedirs(empty)
+    env = dict(environment, QUORVA_GUIDES=empty)
+    no_guide = "quorva-term: no guide: give GUIDE.NG, or put guides into %s\n" % empty
+    for content, message, what in ((None, no_guide, "no manual installed"),
+                                   (b"Not a guide.\n", no_guide, "an installed manual that is no guide")):
+        if content is not None:
+            with open(manual, "wb") as f:
+                f.write(content)
+        run = subprocess.run([installed], stdin=subprocess.DEVNULL, capture_output=True, text=True, env=env,
+                             timeout=20, cwd=work)
+        check(run.returncode == 2 and run.stderr == message, what + ": " + message.strip(),
+              "exit %d: %s" % (run.returncode, run.stderr))
+    shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), manual)
+    for arguments in ([], ["--rows", "43"]):
+        server = Server("manual", "/dev/null", env)
+        server.start(80, 43, "%s; echo EXIT $?; sleep 60" % " ".join(["'%s'" % installed] + arguments))
+        try:
+            up = wait_until(lambda: "Expand  Search..." in server.screen() and "Settings" in server.screen())
+            check(up and server.screen().startswith("C:\\>"), "quorva-term %s without a guide shows the installed "
+                  "manual over the DOS prompt" % " ".join(arguments), server.screen())
+            server.keys("Escape")
+            check(wait_until(lambda: "EXIT 0" in server.screen()), "Esc at the top ends it", server.screen())
+        finally:
+            server.stop()
 
 
 def settings_between_popups(term, work, environment):
@@ -211,6 +247,7 @@ def main():
         errors(args.term, work, environment, socket + ",0,0")
         terminal_too_small(args.term, work, environment)
         guides_folder(args.term, work, environment)
+        installed_manual(args.term, work, environment)
         settings_between_popups(args.term, work, environment)
         no_guides_folder(args.term, work, environment)
         utf8_guide_name(args.term, work, environment)

@@ -1,5 +1,5 @@
 // Where quorva-term finds its guides folder and guides: the variables in their order, the folder made when missing,
-// a guide in the folder on C:, one elsewhere on D:, and the errors a user sees.
+// a guide in the folder on C:, one elsewhere on D:, the errors a user sees, and the manual installed with it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -163,4 +163,21 @@ TEST(QuorvaTermGuidesFolder, FirstGuideIsTheFirstDosNamedGuideByName) {
     temp.Write("ALPHA.TXT", "");
     temp.MakeFolder("AAA.NG");
     EXPECT_EQ(FirstGuide(temp.Path()), "BETA.NG");
+}
+
+TEST(QuorvaTermGuidesFolder, InstalledManualIsInShareQuorvaBesideTheProgramsFolder) {
+    TempFolder temp;
+    std::string program = temp.Path() + "/bin/quorva-term";
+    temp.Write("bin/quorva-term", "");
+    EXPECT_EQ(InstalledManual(program), "") << "none installed";
+    temp.MakeFolder("share/quorva/QUORVA.NG");
+    EXPECT_EQ(InstalledManual(program), "") << "a folder of that name is no manual";
+    temp.Write("share/quorva/MANUAL.NG", "NG");
+    temp.Write("bin/share/quorva/QUORVA.NG", "NG");
+    EXPECT_EQ(InstalledManual(program), "") << "only QUORVA.NG, and only from the folder above the program's";
+    TempFolder other;
+    other.MakeFolder("bin");
+    other.Write("share/quorva/QUORVA.NG", "NG");
+    EXPECT_EQ(InstalledManual(other.Path() + "/bin/quorva-term"), other.Path() + "/bin/../share/quorva/QUORVA.NG");
+    EXPECT_EQ(InstalledManual("quorva-term"), "") << "a program without a folder";
 }
