@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <errno.h>
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 #include "programs/quorva-term/utf8_to_cp437.h"
 
@@ -41,6 +44,9 @@ std::string Variable(const char* name) {
     const char* value = getenv(name);
     return value != nullptr ? std::string(value) : std::string();
 }
+
+// Where the guides folder notes drive D: of the saved settings: the folder's host path, nothing else.
+const char DriveDNote[] = "/drive-d";
 
 }  // namespace
 
@@ -107,6 +113,30 @@ bool PlaceGuide(const std::string& given, const std::string& guidesFolder, Guide
     place.driveD = onC ? "" : folder;
     place.dosPath = std::string(onC ? "C:\\" : "D:\\") + dosName;
     return true;
+}
+
+std::string SavedDriveD(const std::string& guidesFolder) {
+    if (guidesFolder.empty()) return "";
+    std::ifstream in(guidesFolder + DriveDNote, std::ios::binary);
+    std::string folder((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!folder.empty() && folder.back() == '\n') folder.pop_back();
+    return !folder.empty() && folder[0] == '/' && IsFolder(folder) ? folder : "";
+}
+
+void NoteDriveD(const std::string& guidesFolder, const std::string& driveD) {
+    if (guidesFolder.empty()) return;
+    std::string note = guidesFolder + DriveDNote;
+    if (driveD.empty()) {
+        unlink(note.c_str());
+        return;
+    }
+    // Written beside the note and renamed over it, so that a popup starting meanwhile reads the old folder or the
+    // new one.
+    std::string written = note + "." + std::to_string(getpid());
+    std::ofstream out(written, std::ios::binary | std::ios::trunc);
+    out << driveD << '\n';
+    out.close();
+    if (!out || rename(written.c_str(), note.c_str()) != 0) unlink(written.c_str());
 }
 
 std::string FirstGuide(const std::string& folder) {

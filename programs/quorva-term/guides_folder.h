@@ -22,6 +22,13 @@ struct GuidePlace {
 // has no DOS name.
 bool PlaceGuide(const std::string& given, const std::string& guidesFolder, GuidePlace& place, std::string& error);
 
+// The host folder that was drive D: when the settings were last saved into `guidesFolder` ("" when none or not
+// known): a guide chosen there is named D:\... in QUORVA.CFG and opens again only with the same drive D:.
+std::string SavedDriveD(const std::string& guidesFolder);
+// Notes `driveD` ("" : none) as drive D: of the settings just saved into `guidesFolder`; nothing when that folder
+// cannot be written.
+void NoteDriveD(const std::string& guidesFolder, const std::string& driveD);
+
 // The DOS name of the first guide (*.NG, by name) in `folder`; "" when it holds none.
 std::string FirstGuide(const std::string& folder);
 

@@ -40,8 +40,9 @@ const char Usage[] =
     "guide chosen, colours, window size), read at every start. Without GUIDE.NG the guide chosen there is shown,\n"
     "else the first guide of the folder, else the manual installed with quorva-term (../share/quorva/QUORVA.NG\n"
     "from the folder of the quorva-term program, /usr/share/quorva/QUORVA.NG from the Debian package). A GUIDE.NG\n"
-    "given by path elsewhere is drive D:. A bare name not found here is looked for in the guides folder. Guides\n"
-    "need DOS file names (at most 8 characters, a dot, 3 more).\n"
+    "given by path elsewhere is drive D: (Save options notes its folder in drive-d there, so that a guide chosen\n"
+    "on D: opens again). A bare name not found here is looked for in the guides folder. Guides need DOS file\n"
+    "names (at most 8 characters, a dot, 3 more).\n"
     "\n"
     "Options:\n"
     "  --rows N    the DOS screen's rows: 25 (the default), 43 or 50\n"
@@ -254,6 +255,8 @@ int main(int argc, char** argv) {
     scene.guidesFolder = GuidesFolder(error);
     if (scene.guidesFolder.empty() && a.guide.empty()) Fail(error);
     scene.guide = PlacedGuide(a.guide, scene.guidesFolder);
+    // Given no guide, drive D: is the one the settings were saved with, where the guide chosen may lie.
+    if (a.guide.empty()) scene.guide.driveD = SavedDriveD(scene.guidesFolder);
     if (a.mode == Mode::OverPane) {
         PaneScene(a, scene);
     } else {
@@ -264,7 +267,7 @@ int main(int argc, char** argv) {
     if (prepared == PopupResult::Ready) {
         RequireTerminal();
         if (a.mode == Mode::Prompt) RequireRoom(scene.rows);
-        prepared = ShowPopup();
+        prepared = ShowPopup(scene);
     }
     switch (prepared) {
     case PopupResult::Ready:

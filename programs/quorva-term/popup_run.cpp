@@ -1,5 +1,6 @@
 // The popup's run on the simulated PC: the same start-up order as QUORVA.EXE, then PopupEntry.
 #include "programs/quorva-term/popup_run.h"
+#include <sys/stat.h>
 #include "guide/guide_file.h"
 #include "platform/host/simulated_pc.h"
 #include "programs/quorva-term/terminal.h"
@@ -64,6 +65,30 @@ PopupResult ChooseGuide(const PopupScene& scene) {
     return PopupResult::Ready;
 }
 
+// What tells that a file was written: "Save options" creates the configuration file anew or truncates and rewrites
+// it, which changes its change time.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator!=(const FileStamp& o) const {
+        return exists != o.exists || inode != o.inode || changed.tv_sec != o.changed.tv_sec ||
+               changed.tv_nsec != o.changed.tv_nsec;
+    }
+};
+
+FileStamp ConfigStamp() {
+    const TextOf<ConfigPathLength> dosPath = ConfigFilePath();
+    std::string hostPath = SimulatedPc::HostPath(std::string(dosPath.chars, dosPath.length));
+    FileStamp stamp;
+    struct stat s;
+    if (hostPath.empty() || stat(hostPath.c_str(), &s) != 0) return stamp;
+    stamp.exists = true;
+    stamp.inode = s.st_ino;
+    stamp.changed = s.st_ctim;
+    return stamp;
+}
+
 }  // namespace
 
 PopupResult PreparePopup(const PopupScene& scene) {
@@ -91,8 +116,9 @@ PopupResult PreparePopup(const PopupScene& scene) {
     return ChooseGuide(scene);
 }
 
-PopupResult ShowPopup() {
+PopupResult ShowPopup(const PopupScene& scene) {
     if (!StartTerminal()) return PopupResult::UnknownTerminal;
+    FileStamp before = ConfigStamp();
     SimulatedPc::SetKeySource(TerminalKey);
     PopupResult result = PopupResult::Ended;
     try {
@@ -102,5 +128,6 @@ PopupResult ShowPopup() {
     } catch (const LeftWithCtrlC&) {
     }
     StopTerminal();
+    if (ConfigStamp() != before) NoteDriveD(scene.guidesFolder, scene.guide.driveD);
     return result;
 }

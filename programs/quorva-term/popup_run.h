@@ -28,5 +28,6 @@ enum class PopupResult {
 
 // Sets the simulated PC up with the scene, reads the settings and chooses the guide; Ready when all went well.
 PopupResult PreparePopup(const PopupScene& scene);
-// Pops the viewer up in the terminal until it ends.
-PopupResult ShowPopup();
+// Pops the viewer up in the terminal until it ends. When the settings were saved meanwhile, drive D: of `scene` is
+// noted with them, so that a guide chosen there opens again in a later run.
+PopupResult ShowPopup(const PopupScene& scene);

@@ -165,6 +165,47 @@ def settings_between_popups(term, work, environment):
             os.remove(config)
 
 
+def guide_chosen_elsewhere(term, work, environment):
+    """A guide chosen in Options > Database in a folder given by path (drive D:) and saved opens again in a later
+    run given no guide, from another folder."""
+    elsewhere = os.path.join(work, "elsewhere")
+    os.makedirs(elsewhere)
+    for name in ("FIRST.NG", "SECOND.NG"):
+        shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), os.path.join(elsewhere, name))
+    config = os.path.join(environment["QUORVA_GUIDES"], "QUORVA.CFG")
+    server = Server("elsewhere", "/dev/null", environment)
+    first = os.path.join(work, "first-run.txt")
+    server.start(80, 25, "cd %s && %s elsewhere/FIRST.NG esc; echo $? > %s; cd / && %s; echo SECOND $?; sleep 60"
+                 % (work, term, first, term))
+    try:
+        check(wait_until(lambda: "Expand  Search..." in server.screen()), "a guide given by path opens",
+              server.screen())
+        server.keys("Right", "Right", "Enter")
+        check(wait_until(lambda: "Database" in server.screen()), "Options > Database lists its folder",
+              server.screen())
+        server.keys("Down", "Enter", "Right", "Right", "Up")
+        check(wait_until(lambda: "Save options" in server.screen()), "the Options menu", server.screen())
+        server.keys("Enter")
+        check(wait_until(lambda: os.path.exists(config)), "Save options writes QUORVA.CFG")
+        server.keys("Escape")
+        check(wait_until(lambda: os.path.exists(first) and open(first).read() == "0\n"), "Esc ends the first run")
+        check(wait_until(lambda: "Expand  Search..." in server.screen()), "the next run, given no guide, pops up",
+              server.screen())
+        server.keys("Right", "Right", "Enter")
+        listed = wait_until(lambda: "  Quorva user's manual" in server.screen() and
+                            "\u221a Quorva user's manual" in server.screen())
+        rows = [row for row in server.rows() if "Quorva user's manual" in row]
+        check(listed and len(rows) == 2 and "\u221a" in rows[1], "it shows the guide chosen and saved, the second "
+              "of the folder given by path in the first run", server.screen())
+        server.keys("Escape", "Escape")
+        check(wait_until(lambda: "SECOND 0" in server.screen()), "Esc ends it", server.screen())
+    finally:
+        server.stop()
+        for name in ("QUORVA.CFG", "drive-d"):
+            if os.path.exists(os.path.join(environment["QUORVA_GUIDES"], name)):
+                os.remove(os.path.join(environment["QUORVA_GUIDES"], name))
+
+
 def no_guides_folder(term, work, environment):
     """A user whose guides folder cannot be made (no writable home) still reads a guide given by path: it is drive
     D: and the simulated PC has no drive C:, so Save options writes nothing."""
@@ -249,6 +290,7 @@ def main():
         guides_folder(args.term, work, environment)
         installed_manual(args.term, work, environment)
         settings_between_popups(args.term, work, environment)
+        guide_chosen_elsewhere(args.term, work, environment)
         no_guides_folder(args.term, work, environment)
         utf8_guide_name(args.term, work, environment)
         vim_keyword_program(args.term, work, environment)

@@ -181,3 +181,20 @@ TEST(QuorvaTermGuidesFolder, InstalledManualIsInShareQuorvaBesideTheProgramsFold
     EXPECT_EQ(InstalledManual(other.Path() + "/bin/quorva-term"), other.Path() + "/bin/../share/quorva/QUORVA.NG");
     EXPECT_EQ(InstalledManual("quorva-term"), "") << "a program without a folder";
 }
+
+TEST(QuorvaTermGuidesFolder, DriveDOfTheSavedSettingsIsNotedInTheGuidesFolder) {
+    TempFolder guides, elsewhere;
+    EXPECT_EQ(SavedDriveD(guides.Path()), "") << "nothing noted";
+    NoteDriveD(guides.Path(), elsewhere.Path());
+    EXPECT_EQ(SavedDriveD(guides.Path()), elsewhere.Path());
+    NoteDriveD(guides.Path(), guides.Path() + "/gone");
+    EXPECT_EQ(SavedDriveD(guides.Path()), "") << "a folder that is gone";
+    NoteDriveD(guides.Path(), elsewhere.Path());
+    NoteDriveD(guides.Path(), "");
+    EXPECT_EQ(SavedDriveD(guides.Path()), "") << "settings saved without a drive D:";
+    EXPECT_FALSE(guides.Exists("drive-d"));
+    guides.Write("drive-d", "relative/folder\n");
+    EXPECT_EQ(SavedDriveD(guides.Path()), "") << "only a full path";
+    NoteDriveD("", elsewhere.Path());
+    EXPECT_EQ(SavedDriveD(""), "") << "no guides folder";
+}
