@@ -53,11 +53,17 @@ std::string Cursor(const std::string& axis) {
 std::string Encoded(const std::string& text) { return FormatLiteral(TmuxEscaped(text)); }
 
 // The tmux command that run-shell -C expands and runs. The popup closes when quorva-term ends, which shows its own
-// errors until a key.
+// errors until a key; a program that has gone since the keys were made says so until a key, or the popup would
+// close at once with nothing shown.
 std::string PopupCommand(const std::string& program, const std::string& guide) {
     std::string rows = PopupRows();
-    std::string shell = "\"" + Encoded("exec " + ShellQuoted(program) + " --over '") + "#{pane_id}" +
-                        Encoded("'" + (guide.empty() ? "" : " " + ShellQuoted(guide))) + "\"";
+    std::string quoted = ShellQuoted(program);
+    std::string gone =
+        "; echo 'quorva-term: cannot run '" + quoted +
+        "': it is missing or not executable'; echo '(the tmux keys name it: make them anew with quorva-term "
+        "--tmux-keys; press a key)'; stty -icanon -echo; head -c 1 >/dev/null";
+    std::string shell = "\"" + Encoded("if [ -x " + quoted + " ]; then exec " + quoted + " --over '") + "#{pane_id}" +
+                        Encoded("'" + (guide.empty() ? "" : " " + ShellQuoted(guide)) + "; fi" + gone) + "\"";
     // display-popup takes the row below the popup as its -y.
     std::string below = Operation(
         "e|+", StatusAbove(),

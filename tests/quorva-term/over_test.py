@@ -228,33 +228,40 @@ def window_too_small(work, keys_file, environment):
         setup.stop()
 
 
-def guide_gone(work, term, environment):
-    """The bindings name a guide that has gone since: the popup stays up with quorva-term's message until a key."""
+def something_gone(work, term, environment):
+    """The bindings name a guide or a quorva-term program that has gone since: the popup stays up with a message
+    that says why until a key."""
     gone = os.path.join(work, "gone")
-    os.makedirs(gone)
-    shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), gone)
-    keys_file = os.path.join(work, "keys-gone.conf")
-    with open(keys_file, "w") as f:
-        subprocess.run([term, "--tmux-keys", os.path.join(gone, "QUORVA.NG")], stdout=f, check=True,
-                       env=environment)
-    shutil.rmtree(gone)
-    setup = Setup(work, keys_file, environment, "gone")
-    try:
-        setup.start(80, 25, "vim -u NONE -N -n -i NONE %s" % os.path.join(work, "short.txt"), "Quorva over vim")
-        pane_before = setup.inner.screen(escapes=True)
-        shown_before = setup.outer.screen(escapes=True)
-        setup.outer.keys("S-F1")
-        message = "quorva-term: %s: No such file or directory" % os.path.join(gone, "QUORVA.NG")
-        shown = wait_until(lambda: message in setup.outer.screen().replace("\n", ""))  # the message wraps
-        check(shown, "a guide gone: the popup shows why", setup.outer.screen())
-        time.sleep(1.0)
-        check(message in setup.outer.screen().replace("\n", ""), "a guide gone: the message stays")
-        setup.outer.keys("x")
-        check(wait_until(lambda: setup.outer.screen(escapes=True) == shown_before), "a guide gone: any key closes it",
-              setup.outer.screen())
-        check(setup.inner.screen(escapes=True) == pane_before, "a guide gone: the pane is untouched")
-    finally:
-        setup.stop()
+    cases = (
+        ("a guide gone", term, os.path.join(gone, "QUORVA.NG"),
+         "quorva-term: %s: No such file or directory" % os.path.join(gone, "QUORVA.NG")),
+        ("quorva-term gone", os.path.join(gone, "quorva-term"), os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"),
+         "quorva-term: cannot run %s: it is missing or not executable" % os.path.join(gone, "quorva-term")),
+    )
+    for what, program, guide, message in cases:
+        os.makedirs(gone)
+        shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), gone)
+        shutil.copy(term, gone)
+        keys_file = os.path.join(work, "keys-gone.conf")
+        with open(keys_file, "w") as f:
+            subprocess.run([program, "--tmux-keys", guide], stdout=f, check=True, env=environment)
+        shutil.rmtree(gone)
+        setup = Setup(work, keys_file, environment, "gone")
+        try:
+            setup.start(80, 25, "vim -u NONE -N -n -i NONE %s" % os.path.join(work, "short.txt"), "Quorva over vim")
+            pane_before = setup.inner.screen(escapes=True)
+            shown_before = setup.outer.screen(escapes=True)
+            setup.outer.keys("S-F1")
+            shown = wait_until(lambda: message in setup.outer.screen().replace("\n", ""))  # the message wraps
+            check(shown, what + ": the popup shows why", setup.outer.screen())
+            time.sleep(1.0)
+            check(message in setup.outer.screen().replace("\n", ""), what + ": the message stays")
+            setup.outer.keys("x")
+            check(wait_until(lambda: setup.outer.screen(escapes=True) == shown_before), what + ": any key closes it",
+                  setup.outer.screen())
+            check(setup.inner.screen(escapes=True) == pane_before, what + ": the pane is untouched")
+        finally:
+            setup.stop()
 
 
 def keys_in_the_popup(work, keys_file, environment):
@@ -463,7 +470,7 @@ def main():
         vim_in_100_by_30(work, keys_with_guide, environment)
         vim_in_80_by_50(work, keys_with_guide, environment)
         window_too_small(work, keys_with_guide, environment)
-        guide_gone(work, args.term, environment)
+        something_gone(work, args.term, environment)
         keys_in_the_popup(work, keys_with_guide, environment)
         split_windows(work, keys_with_guide, environment)
         status_line_on_top(work, keys_with_guide, environment)
