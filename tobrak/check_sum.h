@@ -1,9 +1,10 @@
-// Crc32: the CRC-32 of zip and PNG, for telling a whole record from a damaged one.
+// Crc32: the CRC-32 of zip and PNG, for telling a whole record from a damaged one. Freestanding: TOBRAK.EXE
+// uses it as the host build does.
 #ifndef TOBRAK_CHECK_SUM_H
 #define TOBRAK_CHECK_SUM_H
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 namespace tobrak {
 

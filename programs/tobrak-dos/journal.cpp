@@ -3,6 +3,7 @@
 #include "programs/tobrak-dos/journal.h"
 #include "platform/machine.h"
 #include "programs/tobrak-dos/dos_files.h"
+#include "tobrak/check_sum.h"
 
 namespace dostobrak {
 namespace {
@@ -10,22 +11,12 @@ namespace {
 enum : uint32_t { JournalMagic = 0x4A534552, JournalSample = 4096, FixedFields = 6, OldFields = 24 };
 enum : uint16_t { FileNotFound = 2, PathNotFound = 3 };
 
-uint32_t CrcTable[256];
-
-void MakeCrcTable() {
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t value = i;
-        for (int bit = 0; bit < 8; ++bit) value = value & 1 ? 0xEDB88320u ^ value >> 1 : value >> 1;
-        CrcTable[i] = value;
-    }
-}
-
 // The CRC of `count` bytes of `file` from `offset` on, continuing from `crc`; false if they cannot be read.
 bool CrcOfFile(DosFile& file, uint32_t offset, uint32_t count, uint32_t& crc, uint8_t* buffer) {
     for (uint32_t done = 0; done < count;) {
         uint16_t piece = count - done < PieceSize ? uint16_t(count - done) : uint16_t(PieceSize);
         if (!ReadExactly(file, offset + done, buffer, piece)) return false;
-        crc = Crc32(buffer, piece, crc);
+        crc = tobrak::Crc32(buffer, piece, crc);
         done += piece;
     }
     return true;
@@ -175,13 +166,6 @@ bool OpenWholeJournal(const char* path, DosFile& file, Journal& journal, uint8_t
 
 }  // namespace
 
-uint32_t Crc32(const uint8_t* bytes, uint16_t size, uint32_t crc) {
-    if (CrcTable[1] == 0) MakeCrcTable();
-    crc = ~crc;
-    for (uint16_t i = 0; i < size; ++i) crc = CrcTable[(crc ^ bytes[i]) & 0xFF] ^ crc >> 8;
-    return ~crc;
-}
-
 void JournalPath(const char* archivePath, char (&out)[PathCapacity + 5]) {
     uint16_t length = 0, nameStart = 0, dot = 0xFFFF;
     for (; archivePath[length] != 0 && length < PathCapacity; ++length) {
@@ -217,9 +201,9 @@ ArchiveStatus WriteJournal(DosFile& archive, const ArchiveLayout& layout, const 
     StoreLe32(old + 8 + HeaderSize, sample);
     uint32_t tail = layout.fileSize - layout.header.directoryOffset;
     uint32_t at = JournalTailOffset(nameLength);
-    uint32_t crc = Crc32(fields, FixedFields);
-    crc = Crc32(reinterpret_cast<const uint8_t*>(name), nameLength, crc);
-    crc = Crc32(old, OldFields, crc);
+    uint32_t crc = tobrak::Crc32(fields, FixedFields);
+    crc = tobrak::Crc32(reinterpret_cast<const uint8_t*>(name), nameLength, crc);
+    crc = tobrak::Crc32(old, OldFields, crc);
     uint8_t check[4];
     bool written = WriteAll(journal, 0, fields, FixedFields) && WriteAll(journal, FixedFields, name, nameLength) &&
                    WriteAll(journal, FixedFields + nameLength, old, OldFields) &&

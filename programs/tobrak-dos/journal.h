@@ -13,9 +13,6 @@ enum : uint16_t { PathCapacity = 128 };
 // Where the old bytes of the archive from its directory on start in the journal of an archive of that name's length.
 inline uint32_t JournalTailOffset(uint16_t nameLength) { return 4 + 2 + nameLength + 8 + HeaderSize + 4; }
 
-// CRC-32 (reflected polynomial EDB88320h) of `bytes`, continuing from `crc`.
-uint32_t Crc32(const uint8_t* bytes, uint16_t size, uint32_t crc = 0);
-
 // The journal's path: the archive's with its extension replaced by TBJ (TBK for an archive named *.TBJ).
 void JournalPath(const char* archivePath, char (&out)[PathCapacity + 5]);
 
