@@ -9,6 +9,7 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -159,6 +160,22 @@ bool CaptureText(const PaneFacts& f, PlacedPane& placed, std::string& error) {
     return true;
 }
 
+// Each pane's title as tmux draws it in the border (time formats expanded too), and where it draws them.
+TitleLine ReadTitles(const std::string& pane, std::map<std::string, std::string>& titleOf) {
+    TmuxRun titles =
+        RunTmux({"list-panes", "-t", pane, "-F", "#{pane_id} #{pane-border-status} #{T:pane-border-format}"});
+    TitleLine where = TitleLine::None;
+    std::istringstream lines(titles.output);
+    for (std::string line; std::getline(lines, line);) {
+        size_t id = line.find(' '), status = id == std::string::npos ? id : line.find(' ', id + 1);
+        if (status == std::string::npos) continue;
+        std::string shown = line.substr(id + 1, status - id - 1);
+        where = shown == "top" ? TitleLine::Top : shown == "bottom" ? TitleLine::Bottom : TitleLine::None;
+        titleOf[line.substr(0, id)] = line.substr(status + 1);
+    }
+    return where;
+}
+
 }  // namespace
 
 bool CaptureWindow(const std::string& pane, CapturedWindow& captured, std::string& error) {
@@ -186,12 +203,15 @@ bool CaptureWindow(const std::string& pane, CapturedWindow& captured, std::strin
         captured.cursorX = copyX;
         captured.cursorY = copyY;
     }
+    std::map<std::string, std::string> titleOf;
+    TitleLine titleLine = ReadTitles(pane, titleOf);
     std::vector<PlacedPane> shown;
     std::istringstream list(panes.output);
     for (PaneFacts f; ReadFacts(list, f);) {
         if (zoomed && f.id != target.id) continue;  // a zoomed pane covers the window alone
         PlacedPane placed;
         if (!CaptureText(f, placed, error)) return false;
+        placed.title = titleOf[f.id];
         if (f.id == target.id) captured.pane = placed;
         shown.push_back(placed);
     }
@@ -199,6 +219,6 @@ bool CaptureWindow(const std::string& pane, CapturedWindow& captured, std::strin
         error = "cannot read tmux pane " + pane;
         return false;
     }
-    captured.screen = ComposeWindow(captured.width, captured.height, shown);
+    captured.screen = ComposeWindow(captured.width, captured.height, shown, titleLine);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "programs/quorva-term/window_screen.h"
 #include <algorithm>
 #include "guide/dump/cp437.h"
+#include "programs/quorva-term/border_title.h"
 #include "programs/quorva-term/utf8_to_cp437.h"
 
 namespace {
@@ -21,9 +22,25 @@ char32_t BorderLine(uint8_t joins) {
     }
 }
 
+// With titles in the border lines, a line between two panes belongs to the one whose title it holds, as tmux has
+// it: the border is green on the active pane's title line and in the columns beside the pane down to its title
+// line (or, with titles above, from it).
+bool OnActiveBorder(const std::vector<PlacedPane>& panes, TitleLine titles, int row, int column) {
+    for (const PlacedPane& pane : panes) {
+        if (!pane.active) continue;
+        int right = pane.left + pane.screen.width, bottom = pane.top + pane.screen.height;
+        int titleRow = titles == TitleLine::Top ? pane.top - 1 : bottom;
+        if (row == titleRow && column >= pane.left - 1 && column <= right) return true;
+        if ((column == pane.left - 1 || column == right) && row <= bottom &&
+            row >= pane.top - (titles == TitleLine::Top ? 1 : 0))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes) {
+PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes, TitleLine titles) {
     PaneScreen window;
     window.width = width;
     window.height = height;
@@ -53,8 +70,8 @@ PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& p
             if (!isBorder(row, column)) continue;
             uint8_t joins = uint8_t((isBorder(row - 1, column) ? Up : 0) | (isBorder(row + 1, column) ? Down : 0) |
                                     (isBorder(row, column - 1) ? Left : 0) | (isBorder(row, column + 1) ? Right : 0));
-            bool nearActive = false;
-            for (int dr = -1; dr <= 1; ++dr)
+            bool nearActive = titles != TitleLine::None ? OnActiveBorder(panes, titles, row, column) : false;
+            for (int dr = -1; dr <= 1 && titles == TitleLine::None; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) nearActive = nearActive || isActive(row + dr, column + dc);
             PaneCell& cell = window.rows[size_t(row)][size_t(column)];
             char32_t line = BorderLine(joins);
@@ -66,6 +83,11 @@ PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& p
                 cell.shown.foreground = {TerminalColour::Palette, TerminalGreen};
             }
         }
+    }
+    for (const PlacedPane& pane : panes) {
+        if (titles == TitleLine::None || pane.screen.width < 4) continue;
+        int row = titles == TitleLine::Top ? pane.top - 1 : pane.top + pane.screen.height;
+        DrawBorderTitle(window, row, pane.left + 2, pane.screen.width - 4, pane.title);
     }
     return window;
 }

@@ -1,6 +1,7 @@
 // What a tmux window shows: its panes at their places and the borders between them, and the part of it that a
 // popup of the simulated PC's screen covers.
 #pragma once
+#include <string>
 #include <vector>
 #include "programs/quorva-term/pane_screen.h"
 
@@ -8,11 +9,17 @@ struct PlacedPane {
     int left = 0, top = 0;  // the pane's place in the window
     bool active = false;
     PaneScreen screen;
+    std::string title;  // its pane-border-format as tmux expands it
 };
 
+// Where tmux shows each pane's title (pane-border-status): nowhere, in the border line above it or below it.
+enum class TitleLine { None, Top, Bottom };
+
 // The window's `width` x `height` cells: each pane's cells at its place; the cells between panes are the borders,
-// drawn in lines as tmux draws them, green beside the active pane.
-PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes);
+// drawn in lines as tmux draws them, green beside the active pane, with each pane's title in the border line above
+// or below it from its third column on (`titles`).
+PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes,
+                         TitleLine titles = TitleLine::None);
 
 struct Region {
     int left = 0, top = 0;

@@ -90,6 +90,16 @@ def same_outside_window(before, during, left, what):
           what + ": the columns beside the popup stay", "\n".join(during))
 
 
+def pop_up(setup, what):
+    """Presses Shift+F1 and waits until the viewer is up with its highlight drawn; whether it came up."""
+    setup.outer.keys("S-F1")
+    up = wait_until(lambda: MENU_BAR in setup.outer.screen())
+    check(up, what + ": the viewer pops up", setup.outer.screen())
+    if up:
+        wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+    return up
+
+
 def pop_up_and_leave(setup, key, what, on_screen):
     """Presses the hotkey, lets `on_screen` check the popup, leaves with Esc and checks that nothing changed."""
     pane_before = setup.inner.screen(escapes=True)
@@ -332,11 +342,7 @@ def split_windows(work, keys_file, environment):
                                  setup.outer.screen()), "zoomed: vim's pane alone, redrawn at the window's size")
                 settle(setup.outer)
             before = setup.outer.rows()
-            setup.outer.keys("S-F1")
-            up = wait_until(lambda: MENU_BAR in setup.outer.screen())
-            check(up, name + ": the viewer pops up", setup.outer.screen())
-            if up:
-                wait_until(lambda: SELECTED in setup.outer.screen(escapes=True), 3.0)
+            if pop_up(setup, name):
                 during = setup.outer.rows()
                 frame = window_rows(during, left)[0]
                 check(frame is not None and frame >= top, "%s: the popup's frame at column %d, from row %d on"
@@ -369,6 +375,46 @@ def status_line_on_top(work, keys_file, environment):
         check(wait_until(lambda: setup.outer.rows() == before), "status: Esc closes the popup")
     finally:
         setup.stop()
+
+
+TITLES = [
+    # tmux's own title, the active pane's number in reverse video, in the border line above each pane.
+    ("titles on top", "set -g pane-border-status top"),
+    # Below each pane, in a format of the user's: colours, bold, "##", a part aligned right, a time format.
+    ("titles below", "set -g pane-border-status bottom\nset -g pane-border-format "
+                     "'#[fg=colour208,bold]##%Y#[default] #{pane_index}:\u00fcber #[align=right]#[bg=blue]end'"),
+]
+
+
+def border_titles(work, keys_file, environment):
+    """With pane-border-status, the panes' titles in the border lines behind the popup stay as tmux drew them,
+    cell by cell with their colours, outside the viewer's window."""
+    text = os.path.join(work, "titles.txt")
+    with open(text, "w") as f:
+        f.write("titles\n")
+    for name, options in TITLES:
+        setup = Setup(work, keys_file, environment, name.replace(" ", "-"), "set -g status off\n" + options)
+        try:
+            setup.start(100, 30, "seq -f 'upper pane row %02g' 1 16; sleep 600", "upper pane row 16")
+            setup.split("-v", 12, "%s %s" % (VIM, text), "titles")
+            settle(setup.outer)
+            before = cells(setup.outer.screen(escapes=True))
+            if pop_up(setup, name):
+                rows = setup.outer.rows()
+                during = cells(setup.outer.screen(escapes=True))
+                top, bottom = window_rows(rows, 0)
+                texts = ["".join(glyph for glyph, _ in row) for row in before]
+                titled = [r for r, text in enumerate(texts) if ' "' in text or ":\u00fcber" in text]
+                check(top is not None and len(titled) == 2 and any(r < top or r > bottom for r in titled),
+                      name + ": a title line lies behind the popup, outside the viewer's window", "\n".join(rows))
+                differ = [(r, [(x, b, d) for x, (b, d) in enumerate(zip(before[r], during[r])) if b != d])
+                          for r in range(len(before)) if top is not None and (r < top or r > bottom) and
+                          before[r] != during[r]]
+                check(differ == [], name + ": the rows outside the viewer's window, titles included, cell by cell as "
+                      "they were", repr(differ[:1]))
+            setup.outer.keys("Escape")
+        finally:
+            setup.stop()
 
 
 def copy_mode(work, keys_file, environment):
@@ -474,6 +520,7 @@ def main():
         keys_in_the_popup(work, keys_with_guide, environment)
         split_windows(work, keys_with_guide, environment)
         status_line_on_top(work, keys_with_guide, environment)
+        border_titles(work, keys_with_guide, environment)
         copy_mode(work, keys_with_guide, environment)
         colours_behind_the_viewer(work, keys_with_guide, environment)
     finally:

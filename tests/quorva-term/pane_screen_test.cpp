@@ -114,8 +114,8 @@ TEST(QuorvaTermWindowScreen, PanesAtTheirPlacesAndTheBordersBetweenThem) {
     // Three panes: A (3x3) on the left, B (2x1) right at the top, C (2x1) below it; borders between.
     std::vector<PlacedPane> panes(3);
     panes[0].screen = ParsePaneText("aaa\naaa\naaa", 3, 3);
-    panes[1] = {4, 0, true, ParsePaneText("bb", 2, 1)};
-    panes[2] = {4, 2, false, ParsePaneText("cc", 2, 1)};
+    panes[1] = {4, 0, true, ParsePaneText("bb", 2, 1), ""};
+    panes[2] = {4, 2, false, ParsePaneText("cc", 2, 1), ""};
     PaneScreen w = ComposeWindow(6, 3, panes);
     std::vector<std::string> rows;
     for (const std::vector<PaneCell>& row : w.rows) {
@@ -128,6 +128,45 @@ TEST(QuorvaTermWindowScreen, PanesAtTheirPlacesAndTheBordersBetweenThem) {
     EXPECT_EQ(w.rows[0][3].shown.foreground, (TerminalColour{TerminalColour::Palette, 2}))
         << "green beside the active pane";
     EXPECT_EQ(w.rows[2][3].shown.foreground, TerminalColour()) << "beside the others only in the default colour";
+}
+
+TEST(QuorvaTermWindowScreen, PaneTitlesInTheBorderLinesAsTmuxDrawsThem) {
+    const TerminalColour Green{TerminalColour::Palette, 2}, Red{TerminalColour::Palette, 1};
+    struct Case {
+        const char* title;
+        TitleLine line;
+        const char* row;  // the title's line, each cell's glyph
+        int styled;       // a cell of the title whose style is checked
+        TerminalColour foreground;
+        uint8_t styles;
+        const char* what;
+    } cases[] = {
+        {"#[reverse]1#[default] \"vm\"", TitleLine::Top, "\u2500\u25001 \"vm\"\u2500\u2500\u2500\u2500\u2500\u2500", 2,
+         Green, StyleReverse, "tmux's own: the active pane's number reversed over the green border"},
+        {"#[reverse]1#[default] \"vm\"", TitleLine::Top, "\u2500\u25001 \"vm\"\u2500\u2500\u2500\u2500\u2500\u2500", 3,
+         Green, 0, "#[default] goes back to the border's style"},
+        {"#[fg=red,bold]##x #[nobold]y", TitleLine::Bottom,
+         "\u2500\u2500#x y\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500", 2, Red, StyleBold,
+         "below the pane; ## is a #, and a colour and bold"},
+        {"#[fg=red,bold]##x #[nobold]y", TitleLine::Bottom,
+         "\u2500\u2500#x y\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500", 5, Red, 0, "nobold"},
+        {"l#[align=right]r#[align=centre]c", TitleLine::Top,
+         "\u2500\u2500l\u2500\u2500\u2500c\u2500\u2500\u2500\u2500r\u2500\u2500", 2, Green, 0,
+         "aligned left, centred and right in the pane's width less four"},
+        {"\u00fcber\u6f22 far too long a title", TitleLine::Top, "\u2500\u2500\u00fcber\u6f22 far\u2500\u2500", 2,
+         Green, 0, "UTF-8 and a wide character; cut at the pane's width less four"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlacedPane> panes(1);
+        panes[0] = {0, c.line == TitleLine::Top ? 1 : 0, true, ParsePaneText("", 14, 2), c.title};
+        PaneScreen w = ComposeWindow(14, 3, panes, c.line);
+        const std::vector<PaneCell>& row = w.rows[c.line == TitleLine::Top ? 0 : 2];
+        std::string glyphs;
+        for (const PaneCell& cell : row) glyphs += cell.shown.glyph;
+        EXPECT_EQ(glyphs, c.row) << c.what;
+        EXPECT_EQ(row[size_t(c.styled)].shown.foreground, c.foreground) << c.what;
+        EXPECT_EQ(row[size_t(c.styled)].shown.styles, c.styles) << c.what;
+    }
 }
 
 TEST(QuorvaTermWindowScreen, ThePopupLiesOverThePanesPlaceWithinTheWindow) {
@@ -143,7 +182,7 @@ TEST(QuorvaTermWindowScreen, ThePopupLiesOverThePanesPlaceWithinTheWindow) {
         {160, 50, 30, 10, 130, 40, 120, 35, 80, 25, "a large pane beside another: cropped, kept in the window"},
     };
     for (const Case& c : cases) {
-        PlacedPane pane{c.left, c.top, true, ParsePaneText("", c.width, c.height)};
+        PlacedPane pane{c.left, c.top, true, ParsePaneText("", c.width, c.height), ""};
         Region r = PopupRegion(c.windowWidth, c.windowHeight, pane, c.cursorX, c.cursorY, 80, 25);
         EXPECT_EQ(r.left, c.regionLeft) << c.what;
         EXPECT_EQ(r.top, c.regionTop) << c.what;
