@@ -1,5 +1,6 @@
-// The site's folder: made with mkdtemp beside the destination, files created exclusively without following links,
-// synced with syncfs, exchanged with the old folder by renameat2, the old one removed without following links.
+// The site's folder: made with mkdtemp beside the destination (inside it when it is a mount point), files created
+// exclusively without following links, synced with syncfs, exchanged with the old folder by renameat2 (or moved
+// into the mount point file by file), the old one removed without following links.
 #include "guide/dump/site_folder.h"
 
 #include <cerrno>
@@ -11,6 +12,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,10 @@ namespace {
 const char MarkerName[] = ".ngdump-site";
 const char MarkerText[] =
     "A web site written by ngdump --html; ngdump replaces this folder when it writes the site anew.\n";
+
+// The name of the folders a site is made in; one left inside a destination by a run that was stopped belongs to no
+// one else.
+const char FreshPrefix[] = ".ngdump-";
 
 std::string Reason() { return std::strerror(errno); }
 
@@ -45,8 +53,11 @@ int FolderHolds(const std::string& path) {
     int files = 0;
     while (dirent* entry = readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        any = true;
         struct stat s;
+        if (std::strncmp(entry->d_name, FreshPrefix, std::strlen(FreshPrefix)) == 0 &&
+            lstat((path + "/" + entry->d_name).c_str(), &s) == 0 && S_ISDIR(s.st_mode))
+            continue;
+        any = true;
         int kind = UnmarkedSiteFile(path, entry->d_name);
         if (std::strcmp(entry->d_name, MarkerName) == 0)
             marked = lstat((path + "/" + MarkerName).c_str(), &s) == 0 && S_ISREG(s.st_mode);
@@ -87,6 +98,17 @@ std::string Parent(const std::string& path) {
 std::string Base(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether `path` is the root of a mount (bind mounts included), which rename cannot move or replace.
+bool IsMountPoint(const std::string& path) {
+    struct statx x;
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &x) == 0 &&
+        (x.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (x.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct stat s, up;
+    return stat(path.c_str(), &s) == 0 && stat((path + "/..").c_str(), &up) == 0 &&
+           (s.st_dev != up.st_dev || s.st_ino == up.st_ino);
 }
 
 }  // namespace
@@ -135,7 +157,9 @@ bool SiteFolder::Open(const std::string& destination, bool replace, std::string&
         error = "/ cannot be replaced by a site";
         return false;
     }
-    std::string pattern = Parent(destination_) + "/." + Base(destination_) + ".ngdump-XXXXXX";
+    inPlace_ = lstat(destination_.c_str(), &s) == 0 && IsMountPoint(destination_);
+    std::string pattern = inPlace_ ? destination_ + "/" + FreshPrefix + "XXXXXX"
+                                   : Parent(destination_) + "/." + Base(destination_) + FreshPrefix + "XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         // The new site is made beside the old one, so the folder that holds it must be writable, not only OUTDIR.
         error = "cannot make the folder " + destination_ + " (the new site is made beside it, in " +
@@ -163,6 +187,7 @@ bool SiteFolder::Write(const std::string& name, const std::string& content, std:
     }
     if (fd >= 0 && close(fd) != 0) written = false;
     if (!written) error = "cannot write " + destination_ + "/" + name + ": " + Reason();
+    names_.push_back(name);
     return written;
 }
 
@@ -170,7 +195,7 @@ bool SiteFolder::Commit(std::string& error) {
     if (!Write(MarkerName, MarkerText, error)) return false;
     mode_t mask = umask(0);
     umask(mask);
-    if (syncfs(folder_) != 0 || fchmod(folder_, 0777 & ~mask) != 0) {
+    if (syncfs(folder_) != 0 || (!inPlace_ && fchmod(folder_, 0777 & ~mask) != 0)) {
         error = "cannot write " + destination_ + ": " + Reason();
         return false;
     }
@@ -183,6 +208,7 @@ bool SiteFolder::Commit(std::string& error) {
 }
 
 bool SiteFolder::PutInPlace() {
+    if (inPlace_) return MoveFilesIn();
     const char* fresh = fresh_.c_str();
     const char* destination = destination_.c_str();
     if (renameat2(AT_FDCWD, fresh, AT_FDCWD, destination, RENAME_NOREPLACE) == 0) return true;
@@ -204,4 +230,47 @@ bool SiteFolder::PutInPlace() {
     }
     if (moved) RemovePath(aside);
     return true;
+}
+
+// Each file replaces its old one whole, the marker first, so that a run stopped half-way leaves a folder that is
+// known as a site; then what the old site held besides the new files goes, and the emptied new folder.
+bool SiteFolder::MoveFilesIn() {
+    int destination = open(destination_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (destination < 0) return false;
+    std::vector<std::string> order(1, MarkerName);
+    for (const std::string& name : names_)
+        if (name != MarkerName) order.push_back(name);
+    bool moved = true;
+    for (const std::string& name : order) {
+        const char* file = name.c_str();
+        if (renameat(folder_, file, destination, file) == 0) continue;
+        if (errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST) {
+            moved = false;
+            break;
+        }
+        RemoveTree(destination, file);  // a folder of that name
+        if (renameat(folder_, file, destination, file) != 0) {
+            moved = false;
+            break;
+        }
+    }
+    int reason = errno;
+    if (moved) {
+        std::string fresh = Base(fresh_);
+        std::vector<std::string> stale;
+        if (DIR* dir = opendir(destination_.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != ".." && name != fresh &&
+                    std::find(order.begin(), order.end(), name) == order.end())
+                    stale.push_back(name);
+            }
+            closedir(dir);
+        }
+        for (const std::string& name : stale) RemoveTree(destination, name.c_str());
+        RemoveTree(destination, fresh.c_str());
+    }
+    close(destination);
+    errno = reason;
+    return moved;
 }

@@ -1,8 +1,10 @@
 // The folder a site is written into: a new one beside the destination, put in its place only once every file is
 // written and on disk, so that a failed run leaves the previous site, or nothing. Files are only ever made anew in
-// that folder, so nothing a destination holds (a symbolic link, say) is followed or overwritten.
+// that folder, so nothing a destination holds (a symbolic link, say) is followed or overwritten. A destination that
+// is a mount point cannot be replaced: the new folder is made inside it and its files are moved in one by one.
 #pragma once
 #include <string>
+#include <vector>
 
 // Whether the existing file `path` lies inside the folder `folder` (at any depth, links resolved): replacing that
 // folder would delete it.
@@ -24,8 +26,11 @@ public:
 
 private:
     bool PutInPlace();
+    bool MoveFilesIn();
 
     std::string destination_, fresh_;
     int folder_ = -1;
     bool committed_ = false;
+    bool inPlace_ = false;            // the destination is a mount point
+    std::vector<std::string> names_;  // the files written
 };

@@ -140,6 +140,17 @@ def build(folder, name, source):
     return guide
 
 
+def mount_namespace(what):
+    """unshare, where it gives a mount namespace of our own (as root of a user namespace); else None, and the check
+    `what` is reported as skipped."""
+    unshare = shutil.which("unshare")
+    probe = unshare and subprocess.run([unshare, "--user", "--map-root-user", "--mount", "true"], capture_output=True)
+    if not probe or probe.returncode != 0:
+        print(what + " check skipped: no mount namespace to be had", file=sys.stderr)
+        return None
+    return unshare
+
+
 def tree(folder):
     """Every file under `folder` with its bytes (links as their target), so that two states compare exactly."""
     found = {}
@@ -594,6 +605,7 @@ class SiteTest(unittest.TestCase):
                                                                   "OTHER.txt"]))
         # A full disk, where a file system of our own can be had.
         self.full_disk(guide, other)
+        self.mount_point(guide, other)
 
         # A link placed in the site is not followed: its target stays, the site gets a file of its own.
         outside = os.path.join(self.folder, "outside.txt")
@@ -647,11 +659,8 @@ class SiteTest(unittest.TestCase):
     def full_disk(self, guide, other):
         """On a small tmpfs of a mount namespace of our own (unshare), a site that does not fit leaves the one that
         did as it was. Skipped where the kernel lets no user namespace be made."""
-        unshare = shutil.which("unshare")
-        probe = unshare and subprocess.run([unshare, "--user", "--map-root-user", "--mount", "true"],
-                                           capture_output=True)
-        if not probe or probe.returncode != 0:
-            print("full-disk check skipped: no mount namespace to be had", file=sys.stderr)
+        unshare = mount_namespace("full-disk")
+        if not unshare:
             return
         disk = os.path.join(self.folder, "disk")
         os.mkdir(disk)
@@ -673,6 +682,31 @@ class SiteTest(unittest.TestCase):
         os.rmdir(disk)
         os.remove(large)
         os.remove(os.path.join(self.folder, "BIG.txt"))
+
+    def mount_point(self, guide, other):
+        """OUTDIR a mount point (a file system of its own, or a folder bound onto itself), which cannot be replaced:
+        the site is written into it, and written anew there, as into any folder. Skipped as the full disk is."""
+        unshare = mount_namespace("mount-point")
+        if not unshare:
+            return
+        expected = os.path.join(self.folder, "expected")
+        make_site(other, expected)
+        for name, mount in (("tmpfs", 'mount -t tmpfs none "$1"'), ("bind", 'mount --bind "$1" "$1"')):
+            point, copy = os.path.join(self.folder, "point"), os.path.join(self.folder, "copy")
+            os.mkdir(point)
+            os.mkdir(copy)
+            script = (mount + ' && touch "$1/mine.txt" && { "$2" --html "$3" "$1"; echo "refused $?"; } && '
+                      'rm "$1/mine.txt" && "$2" --html "$3" "$1" && touch "$1/stale.html" && "$2" --html "$4" "$1" '
+                      '&& echo written && cp -a "$1/." "$5"')
+            result = subprocess.run([unshare, "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", point,
+                                     ARGS.ngdump, guide, other, copy], capture_output=True, text=True)
+            self.assertIn("refused 1", result.stdout, name + ": " + result.stderr)
+            self.assertIn("holds files of its own and no site of ngdump", result.stderr, name)
+            self.assertIn("written", result.stdout, name + ": " + result.stderr)
+            self.assertEqual(tree(copy), tree(expected), name + ": the other guide's site alone, nothing else")
+            shutil.rmtree(point)
+            shutil.rmtree(copy)
+        shutil.rmtree(expected)
 
     def test_options(self):
         guide = build(self.folder, "SITE", SOURCE)
