@@ -1,58 +1,62 @@
 // The steps of an add in place, each flushed to the disk before the next one depends on it.
 #include "tobrak/archive_add.h"
 
-#include <cstring>
-
 namespace tobrak {
 
 ArchiveStatus ArchiveAdd::Begin(uint64_t leastLength) {
   ArchiveStatus status = writer_.BeginEntry(leastLength);
-  if (status == ArchiveStatus::kOk) status = MakeJournal(file_, layout_, path_, &journal_);
   if (status != ArchiveStatus::kOk) return status;
-  std::vector<uint8_t> bytes = EncodeJournal(journal_);
-  std::string journalPath = JournalPath(path_);
-  journalFile_ = folder_.Create(journalPath);
+  journalFile_ = folder_.Create(paths_.journal);
   if (journalFile_ == nullptr) return ArchiveStatus::kWriteFailed;
-  if (!journalFile_->WriteAt(0, bytes.data(), bytes.size()) || !journalFile_->Flush() || !folder_.Flush(journalPath)) {
-    journalFile_.reset();
-    folder_.Remove(journalPath);
-    return ArchiveStatus::kWriteFailed;
+  status = WriteJournal(file_, summary_, FileNameOf(paths_.archive), *journalFile_, buffer_, &journal_);
+  if (status == ArchiveStatus::kOk && !folder_.Flush(paths_.journal)) status = ArchiveStatus::kWriteFailed;
+  if (status != ArchiveStatus::kOk) {
+    RemoveJournal();
+    return status;
   }
   begun_ = true;
   return ArchiveStatus::kOk;
 }
 
-ArchiveStatus ArchiveAdd::Complete(uint8_t flag, const std::string& name) {
-  ArchiveStatus status = writer_.EndEntry(flag, name);
+ArchiveStatus ArchiveAdd::Complete(uint8_t flag, const char* name) {
+  ArchiveStatus status = writer_.Complete(flag, name, *journalFile_, journal_.tailOffset, buffer_);
   if (status != ArchiveStatus::kOk) return status;
-  if (!writer_.WriteDirectory() || !file_.SetSize(writer_.End()) || !file_.Flush() || !writer_.WriteHeader() ||
-      !file_.Flush())
-    return ArchiveStatus::kWriteFailed;
   // The entry is the archive's now; a journal that cannot be removed is removed by the next run.
   begun_ = false;
-  journalFile_.reset();
-  std::string journalPath = JournalPath(path_);
-  if (folder_.Remove(journalPath)) folder_.Flush(journalPath);
+  RemoveJournal();
   return ArchiveStatus::kOk;
 }
 
 void ArchiveAdd::Undo() {
   if (!begun_) return;
   begun_ = false;
-  journalFile_.reset();
-  std::string journalPath = JournalPath(path_);
-  if (RollBack(file_, journal_) && folder_.Remove(journalPath)) folder_.Flush(journalPath);
+  if (RollBack(file_, *journalFile_, journal_, buffer_)) {
+    summary_.header = journal_.oldHeader;
+    summary_.fileSize = journal_.oldLength;
+    RemoveJournal();
+  } else {
+    folder_.Close(journalFile_);
+    journalFile_ = nullptr;
+  }
 }
 
-// Called from the packer's threads at once: the file's reads are positional, the journal is not changed.
+void ArchiveAdd::RemoveJournal() {
+  if (journalFile_ != nullptr) folder_.Close(journalFile_);
+  journalFile_ = nullptr;
+  if (folder_.Remove(paths_.journal)) folder_.Flush(paths_.journal);
+}
+
+// Called from the packer's threads at once: the files' reads are positional, the journal is not changed.
 const uint8_t* ArchiveAdd::OldBytes::Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) {
+  const Journal& journal = add_.journal_;
   uint64_t end = offset + size;
-  uint64_t area = journal_.oldHeader.directoryOffset;
-  if (end > journal_.oldLength) return nullptr;
+  uint64_t area = journal.oldHeader.directoryOffset;
+  if (end > journal.oldLength) return nullptr;
   size_t fromFile = offset < area ? size_t((end < area ? end : area) - offset) : 0;
-  if (fromFile != 0 && !ReadExactlyAt(file_, offset, buffer, fromFile)) return nullptr;
-  if (fromFile < size)
-    std::memcpy(buffer + fromFile, &journal_.oldTail[size_t(offset + fromFile - area)], size - fromFile);
+  if (fromFile != 0 && !ReadExactlyAt(add_.file_, offset, buffer, fromFile)) return nullptr;
+  if (fromFile < size && !ReadExactlyAt(*add_.journalFile_, journal.tailOffset + (offset + fromFile - area),
+                                        buffer + fromFile, size - fromFile))
+    return nullptr;
   return buffer;
 }
 

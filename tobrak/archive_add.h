@@ -1,27 +1,27 @@
 // ArchiveAdd: one entry added to an archive in place, safe at every step: the journal that undoes it is on
 // the disk before the archive is touched, the block and directory before the header that makes them part of
 // the archive, and the header before the journal goes. Stopped at any point, the archive reads as before or
-// with the new entry complete, once RecoverArchive has run.
+// with the new entry complete, once RecoverArchive has run. Freestanding: both programs add through it.
 #ifndef TOBRAK_ARCHIVE_ADD_H
 #define TOBRAK_ARCHIVE_ADD_H
 
-#include <cstdint>
-#include <memory>
-#include <string>
+#include <stdint.h>
 
 #include "tobrak/archive_check.h"
 #include "tobrak/archive_file.h"
 #include "tobrak/archive_journal.h"
 #include "tobrak/archive_writer.h"
-#include "tobrak/stream_packer.h"
+#include "tobrak/byte_source.h"
 
 namespace tobrak {
 
 class ArchiveAdd {
 public:
-  // The archive at archivePath, open as file, recovered and read into layout (not damaged).
-  ArchiveAdd(ArchiveFolder& folder, const std::string& archivePath, ArchiveFile& file, ArchiveLayout& layout)
-      : folder_(folder), path_(archivePath), file_(file), layout_(layout), writer_(file, layout) {}
+  // The archive at paths.archive, open as file, recovered and checked into summary (not damaged). The
+  // buffer carries the journal and the directory in pieces; it must hold the archive's file name and 34 bytes.
+  ArchiveAdd(ArchiveFolder& folder, const ArchivePaths& paths, ArchiveFile& file, ArchiveSummary& summary,
+             WorkBuffer buffer)
+      : folder_(folder), paths_(paths), file_(file), summary_(summary), buffer_(buffer), writer_(file, summary) {}
   ArchiveAdd(const ArchiveAdd&) = delete;
   ArchiveAdd& operator=(const ArchiveAdd&) = delete;
   // An add begun and not completed is undone.
@@ -32,35 +32,38 @@ public:
   // Where the new entry's block is written.
   ArchiveWriter& Writer() { return writer_; }
   // Gives the archive its new entry: the directory, the header, and the journal removed.
-  ArchiveStatus Complete(uint8_t flag, const std::string& name);
+  ArchiveStatus Complete(uint8_t flag, const char* name);
   // Puts the archive back as it was and removes the journal; if that fails, the journal stays for the next
   // run to finish the work.
   void Undo();
 
   // The archive as it was before Begin, to add the archive to itself: its data area stays as it was, and the
   // bytes the add writes over are in the journal.
-  PackInput& OldArchive() { return oldArchive_; }
+  ByteSource& OldArchive() { return oldArchive_; }
 
 private:
-  class OldBytes : public PackInput {
+  class OldBytes : public ByteSource {
   public:
-    OldBytes(ArchiveFile& file, const Journal& journal) : file_(file), journal_(journal) {}
+    explicit OldBytes(ArchiveAdd& add) : add_(add) {}
     const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) override;
 
   private:
-    ArchiveFile& file_;
-    const Journal& journal_;
+    ArchiveAdd& add_;
   };
 
+  // Closes the journal and removes it.
+  void RemoveJournal();
+
   ArchiveFolder& folder_;
-  std::string path_;
+  ArchivePaths paths_;
   ArchiveFile& file_;
-  const ArchiveLayout& layout_;
+  ArchiveSummary& summary_;
+  WorkBuffer buffer_;
   ArchiveWriter writer_;
   Journal journal_;
   // Open from its creation until just before its removal: another run that meets it meanwhile leaves it be.
-  std::unique_ptr<ArchiveFile> journalFile_;
-  OldBytes oldArchive_{file_, journal_};
+  ArchiveFile* journalFile_ = nullptr;
+  OldBytes oldArchive_{*this};
   bool begun_ = false;
 };
 

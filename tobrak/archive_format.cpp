@@ -1,8 +1,6 @@
 // Encoding and decoding of the archive header and directory records.
 #include "tobrak/archive_format.h"
 
-#include <cstring>
-
 namespace tobrak {
 
 uint32_t LoadLe32(const uint8_t* bytes) {
@@ -31,7 +29,7 @@ ArchiveHeader DecodeHeader(const uint8_t in[kHeaderSize]) {
 }
 
 void EncodeEntry(const DirectoryEntry& entry, uint8_t out[kEntrySize]) {
-  std::memcpy(out, entry.name, kNameLength);
+  for (size_t i = 0; i < kNameLength; ++i) out[i] = uint8_t(entry.name[i]);
   out[kNameLength] = 0;
   out[23] = entry.flag;
   StoreLe32(out + 24, entry.position);
@@ -40,21 +38,27 @@ void EncodeEntry(const DirectoryEntry& entry, uint8_t out[kEntrySize]) {
 
 DirectoryEntry DecodeEntry(const uint8_t in[kEntrySize]) {
   DirectoryEntry entry;
-  std::memcpy(entry.name, in, kNameLength);
-  entry.name[kNameLength] = 0;
+  for (size_t i = 0; i < kNameLength; ++i) entry.name[i] = char(in[i]);
   entry.flag = in[23];
   entry.position = LoadLe32(in + 24);
   entry.length = LoadLe32(in + 28);
   return entry;
 }
 
-DirectoryEntry MakeEntry(const std::string& name, uint8_t flag, uint32_t position, uint32_t length) {
+DirectoryEntry MakeEntry(const char* name, uint8_t flag, uint32_t position, uint32_t length) {
   DirectoryEntry entry;
-  for (size_t i = 0; i < kNameLength && i < name.size() && name[i] != 0; ++i) entry.name[i] = name[i];
+  for (size_t i = 0; i < kNameLength && name[i] != 0; ++i) entry.name[i] = name[i];
   entry.flag = flag;
   entry.position = position;
   entry.length = length;
   return entry;
+}
+
+ArchiveHeader EmptyArchiveHeader() {
+  ArchiveHeader header;
+  header.magic = kArchiveMagic;
+  header.directoryOffset = kHeaderSize;
+  return header;
 }
 
 bool DirectoryFits(const ArchiveHeader& header, uint64_t fileSize) {

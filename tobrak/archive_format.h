@@ -2,9 +2,8 @@
 #ifndef TOBRAK_ARCHIVE_FORMAT_H
 #define TOBRAK_ARCHIVE_FORMAT_H
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include <stddef.h>
+#include <stdint.h>
 
 namespace tobrak {
 
@@ -37,8 +36,11 @@ ArchiveHeader DecodeHeader(const uint8_t in[kHeaderSize]);
 void EncodeEntry(const DirectoryEntry& entry, uint8_t out[kEntrySize]);
 DirectoryEntry DecodeEntry(const uint8_t in[kEntrySize]);
 
-// An entry whose name holds at most the first 22 bytes of the given name, zero-padded.
-DirectoryEntry MakeEntry(const std::string& name, uint8_t flag, uint32_t position, uint32_t length);
+// An entry whose name holds at most the first 22 bytes of the given zero-terminated name, zero-padded.
+DirectoryEntry MakeEntry(const char* name, uint8_t flag, uint32_t position, uint32_t length);
+
+// The header of an archive with no entries.
+ArchiveHeader EmptyArchiveHeader();
 
 // True when the header's data region and directory both lie inside a file of the given size.
 bool DirectoryFits(const ArchiveHeader& header, uint64_t fileSize);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tobrak/archive_check.h"
 #include "tobrak/archive_format.h"
+#include "tobrak/archive_layout.h"
 
 namespace tobrak {
 

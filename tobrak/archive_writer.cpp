@@ -1,30 +1,26 @@
 // Writing a new entry's block, the directory and the header of an archive.
 #include "tobrak/archive_writer.h"
 
-#include <vector>
-
 namespace tobrak {
 
 ArchiveStatus ArchiveWriter::BeginEntry(uint64_t leastLength) {
-  if (uint64_t(layout_.header.directoryOffset) + leastLength > UINT32_MAX || layout_.header.entryCount == UINT32_MAX)
+  if (uint64_t(summary_.header.directoryOffset) + leastLength > UINT32_MAX || summary_.header.entryCount == UINT32_MAX)
     return ArchiveStatus::kTooLarge;
   blockLength_ = 0;
   return ArchiveStatus::kOk;
 }
 
 bool ArchiveWriter::Append(const void* bytes, size_t size) {
-  if (!file_.WriteAt(layout_.header.directoryOffset + blockLength_, bytes, size)) return false;
+  if (!file_.WriteAt(summary_.header.directoryOffset + blockLength_, bytes, size)) return false;
   blockLength_ += size;
   return true;
 }
 
-bool ArchiveWriter::AppendFrom(PackInput& input, uint32_t size, bool* readFailed) {
-  constexpr uint32_t kPiece = uint32_t(1) << 20;
-  std::vector<uint8_t> buffer(size < kPiece ? size : kPiece);
+bool ArchiveWriter::AppendFrom(ByteSource& input, uint32_t size, WorkBuffer buffer, bool* readFailed) {
   *readFailed = false;
   for (uint32_t offset = 0; offset < size;) {
-    uint32_t piece = size - offset < kPiece ? size - offset : kPiece;
-    const uint8_t* bytes = input.Fetch(offset, piece, buffer.data());
+    uint32_t piece = size - offset < buffer.size ? size - offset : uint32_t(buffer.size);
+    const uint8_t* bytes = input.Fetch(offset, piece, buffer.bytes);
     if (bytes == nullptr) {
       *readFailed = true;
       return false;
@@ -36,29 +32,37 @@ bool ArchiveWriter::AppendFrom(PackInput& input, uint32_t size, bool* readFailed
 }
 
 bool ArchiveWriter::Rewrite(uint64_t offset, const void* bytes, size_t size) {
-  return file_.WriteAt(layout_.header.directoryOffset + offset, bytes, size);
+  return file_.WriteAt(summary_.header.directoryOffset + offset, bytes, size);
 }
 
-ArchiveStatus ArchiveWriter::EndEntry(uint8_t flag, const std::string& name) {
-  uint64_t end = layout_.header.directoryOffset + blockLength_;
+ArchiveStatus ArchiveWriter::Complete(uint8_t flag, const char* name, ArchiveFile& records, uint64_t offset,
+                                      WorkBuffer buffer) {
+  ArchiveHeader header = summary_.header;
+  uint64_t end = header.directoryOffset + blockLength_;
   if (end > UINT32_MAX) return ArchiveStatus::kTooLarge;
-  layout_.entries.push_back(MakeEntry(name, flag, layout_.header.directoryOffset, uint32_t(blockLength_)));
-  layout_.sound.push_back(true);
-  layout_.header.directoryOffset = uint32_t(end);
-  layout_.header.entryCount += 1;
-  return ArchiveStatus::kOk;
-}
-
-bool ArchiveWriter::WriteDirectory() {
-  std::vector<uint8_t> raw(layout_.entries.size() * kEntrySize);
-  for (size_t i = 0; i < layout_.entries.size(); ++i) EncodeEntry(layout_.entries[i], &raw[i * kEntrySize]);
-  return raw.empty() || file_.WriteAt(layout_.header.directoryOffset, raw.data(), raw.size());
-}
-
-bool ArchiveWriter::WriteHeader() {
+  DirectoryEntry entry = MakeEntry(name, flag, header.directoryOffset, uint32_t(blockLength_));
+  header.directoryOffset = uint32_t(end);
+  header.entryCount += 1;
+  // The old records and the new one go out as the buffer fills: in one write when they fit.
+  uint64_t size = uint64_t(header.entryCount) * kEntrySize;
+  size_t room = buffer.size - buffer.size % kEntrySize;
+  for (uint64_t done = 0; done < size;) {
+    size_t piece = size - done < room ? size_t(size - done) : room;
+    size_t old = done + piece < size ? piece : piece - kEntrySize;
+    if (!ReadExactlyAt(records, offset + done, buffer.bytes, old)) return ArchiveStatus::kReadFailed;
+    if (old != piece) EncodeEntry(entry, buffer.bytes + old);
+    if (!file_.WriteAt(header.directoryOffset + done, buffer.bytes, piece)) return ArchiveStatus::kWriteFailed;
+    done += piece;
+  }
   uint8_t raw[kHeaderSize];
-  EncodeHeader(layout_.header, raw);
-  return file_.WriteAt(0, raw, sizeof raw);
+  EncodeHeader(header, raw);
+  if (!file_.SetSize(DirectoryEnd(header)) || !file_.Flush() || !file_.WriteAt(0, raw, sizeof raw) || !file_.Flush())
+    return ArchiveStatus::kWriteFailed;
+  summary_.header = header;
+  summary_.fileSize = DirectoryEnd(header);
+  summary_.damaged = false;
+  blockLength_ = 0;
+  return ArchiveStatus::kOk;
 }
 
 }  // namespace tobrak

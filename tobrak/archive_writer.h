@@ -1,45 +1,41 @@
 // ArchiveWriter: adds one entry to an archive as the format lays it out: the new block where the directory
-// was, then the directory one record longer, then the header.
+// was, then the directory one record longer, then the header; with the format's 32-bit limits. Freestanding.
 #ifndef TOBRAK_ARCHIVE_WRITER_H
 #define TOBRAK_ARCHIVE_WRITER_H
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "tobrak/archive_check.h"
 #include "tobrak/archive_file.h"
-#include "tobrak/stream_packer.h"
+#include "tobrak/byte_source.h"
 
 namespace tobrak {
 
 class ArchiveWriter {
 public:
-  // file holds the data area of the archive that layout describes (read by ReadArchive, not damaged).
-  ArchiveWriter(ArchiveFile& file, ArchiveLayout& layout) : file_(file), layout_(layout) {}
+  // file holds the data area of the archive that summary describes (checked, not damaged).
+  ArchiveWriter(ArchiveFile& file, ArchiveSummary& summary) : file_(file), summary_(summary) {}
 
   // Starts the new entry's block at the directory offset; kTooLarge if a block of leastLength bytes, or
   // one more entry, would take the archive past its 32-bit offsets and counts.
   ArchiveStatus BeginEntry(uint64_t leastLength);
   // Appends bytes to the block; false if writing fails.
   bool Append(const void* bytes, size_t size);
-  // Appends the size bytes of input from offset 0 on, in pieces; false if reading (readFailed) or writing fails.
-  bool AppendFrom(PackInput& input, uint32_t size, bool* readFailed);
+  // Appends the size bytes of input from offset 0 on, in pieces through the buffer; false if reading
+  // (readFailed) or writing fails.
+  bool AppendFrom(ByteSource& input, uint32_t size, WorkBuffer buffer, bool* readFailed);
   // Writes bytes over the block's bytes from offset on; false if writing fails.
   bool Rewrite(uint64_t offset, const void* bytes, size_t size);
-  // Ends the block and adds its entry to the layout; kTooLarge if the block reaches past 4 GiB.
-  ArchiveStatus EndEntry(uint8_t flag, const std::string& name);
 
-  // Writes the directory behind the block; the header still describes the archive without the entry.
-  bool WriteDirectory();
-  // Writes the header that makes the new entry part of the archive.
-  bool WriteHeader();
-  // Where the archive's bytes end once the directory is written.
-  uint64_t End() const { return DirectoryEnd(layout_.header); }
+  // Ends the block and makes it the archive's new entry: the old directory's records, read from records at
+  // offset, and the new one behind the block, the file cut there and flushed, then the header that makes the
+  // entry part of the archive, flushed. kTooLarge if the block reaches past 4 GiB, kReadFailed or kWriteFailed.
+  ArchiveStatus Complete(uint8_t flag, const char* name, ArchiveFile& records, uint64_t offset, WorkBuffer buffer);
 
 private:
   ArchiveFile& file_;
-  ArchiveLayout& layout_;
+  ArchiveSummary& summary_;
   uint64_t blockLength_ = 0;
 };
 

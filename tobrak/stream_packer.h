@@ -6,17 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tobrak/byte_source.h"
 #include "tobrak/pack_items.h"
 
 namespace tobrak {
 
-// Where the packer reads its input; Fetch may be called from several threads at once.
-class PackInput {
-public:
-  virtual ~PackInput() = default;
-  // The size bytes at offset: in buffer (which holds size bytes) or elsewhere; nullptr if they cannot be read.
-  virtual const uint8_t* Fetch(uint64_t offset, uint32_t size, uint8_t* buffer) = 0;
-};
+// Where the packer reads its input, as an add reads what it stores.
+using PackInput = ByteSource;
 
 // Where the packer writes the stream, piece after piece.
 class PackOutput {

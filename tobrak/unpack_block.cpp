@@ -1,18 +1,7 @@
 // Unpacking of PackedBlocks: control words read as soon as the previous one is used up.
 #include "tobrak/unpack_block.h"
 
-#include "tobrak/archive_format.h"
-
 namespace tobrak {
-
-bool ReadPackedHeader(const uint8_t* block, size_t size, PackedHeader* header) {
-  if (size < 8) return false;
-  header->packedLength = LoadLe32(block);
-  header->unpackedLength = LoadLe32(block + 4);
-  if (header->packedLength > size - 8) return false;
-  // Every item costs at least one stream byte and yields at most 9 output bytes.
-  return uint64_t(header->unpackedLength) <= 9 * uint64_t(header->packedLength);
-}
 
 bool UnpackStream(const uint8_t* stream, uint32_t packedLength, uint8_t* out, uint32_t unpackedLength) {
   uint32_t in = 0;

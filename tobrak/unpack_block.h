@@ -6,16 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "tobrak/packed_header.h"
+
 namespace tobrak {
-
-struct PackedHeader {
-  uint32_t packedLength = 0;
-  uint32_t unpackedLength = 0;
-};
-
-// Reads the 8-byte header of a block of the given size; false if the block cannot hold what it announces
-// (a stream longer than the block, or more output than the stream can code).
-bool ReadPackedHeader(const uint8_t* block, size_t size, PackedHeader* header);
 
 // Unpacks the stream of packedLength bytes into out, which receives unpackedLength bytes.
 // False if the stream ends early or a match reaches back before the start of the output.

@@ -2,51 +2,52 @@
 // archives and adds files to them, stored unchanged (-ADD) or packed (-PAK), in place with the journal that undoes
 // an add stopped half-way.
 #include "platform/machine.h"
-#include "programs/tobrak-dos/archive.h"
 #include "programs/tobrak-dos/dos_files.h"
-#include "programs/tobrak-dos/journal.h"
 #include "programs/tobrak-dos/packer.h"
 #include "runtime/program.h"
+#include "tobrak/archive_add.h"
+#include "tobrak/archive_check.h"
+#include "tobrak/archive_journal.h"
+#include "tobrak/packed_header.h"
 
 namespace dostobrak {
 namespace {
 
+using tobrak::ArchiveStatus;
+
 enum : uint8_t { MaxArguments = 4 };
-enum : uint16_t { ArgumentCapacity = 128 };
+enum : uint16_t { ArgumentCapacity = 128, PathCapacity = 128, BufferSize = 4096 };
 
 char Arguments[MaxArguments][ArgumentCapacity];
 uint8_t ArgumentCount;
-uint8_t Buffer[PieceSize];
+// The pieces of the journal, the directory and the file to add.
+uint8_t Buffer[BufferSize];
+const tobrak::WorkBuffer Work = {Buffer, BufferSize};
 
 struct OpenArchive {
-    DosFile file;
-    ArchiveLayout layout;
+    DosArchiveFile file;
+    DosFolder folder;
+    tobrak::ArchiveSummary summary;
     char fullPath[PathCapacity];
-    const char* name;  // the file name in fullPath
     char journalPath[PathCapacity + 5];
-    bool adding;  // an add is under way: a fatal error undoes it
+    tobrak::ArchiveAdd* add;  // an add under way: a fatal error undoes it
 };
-OpenArchive Archive = {{NoHandle}, {}, {}, nullptr, {}, false};
+OpenArchive Archive;
 
 // The file to add. When it is the archive itself, it is the archive as it was: from the old directory on, what the
 // add overwrites, its bytes come from the journal.
-struct DataFile {
-    DosFile file;
-    uint32_t size;
-    bool isArchive;
-    DosFile journal;
-    uint32_t journalTail;  // where the journal holds the archive's bytes from the old directory on
-};
-DataFile Data = {{NoHandle}, 0, false, {NoHandle}, 0};
+class DataFile : public tobrak::ByteSource {
+public:
+    const uint8_t* Fetch(uint64_t offset, uint32_t count, uint8_t* buffer) override {
+        if (isArchive) return Archive.add->OldArchive().Fetch(offset, count, buffer);
+        return file.ReadAt(offset, buffer, count) == (long long)count ? buffer : nullptr;
+    }
 
-bool ReadDataFile(uint32_t offset, void* buffer, uint16_t bytes) {
-    uint32_t split = Data.isArchive ? Archive.layout.header.directoryOffset : 0xFFFFFFFFu;
-    uint16_t before = offset >= split ? 0 : split - offset < bytes ? uint16_t(split - offset) : bytes;
-    if (before != 0 && !ReadExactly(Data.file, offset, buffer, before)) return false;
-    if (before == bytes) return true;
-    return ReadExactly(Data.journal, Data.journalTail + (offset + before - split),
-                       static_cast<uint8_t*>(buffer) + before, uint16_t(bytes - before));
-}
+    DosArchiveFile file;
+    uint32_t size = 0;
+    bool isArchive = false;
+};
+DataFile Data;
 
 void Write(uint16_t handle, const char* text) {
     uint16_t length = 0;
@@ -62,26 +63,15 @@ void WriteLine(const char* text) {
 }
 
 [[noreturn]] void Fatal(const char* message) {
-    Close(Data.journal);
-    if (Archive.adding) UndoAdd(Archive.file, Archive.journalPath, Buffer);
+    if (Archive.add != nullptr) Archive.add->Undo();
     Write(2, "fatal error: ");
     Write(2, message);
     Write(2, "\r\n");
     ExitProgram(1);
 }
 
-const char* Message(ArchiveStatus status) {
-    switch (status) {
-    case ArchiveStatus::NotArchive: return "This is not resource file!";
-    case ArchiveStatus::Damaged: return "Damaged resource file!";
-    case ArchiveStatus::WriteFailed: return "Cannot write resource file!";
-    case ArchiveStatus::TooLarge: return "Resource file too large!";
-    default: return "Cannot read resource file!";
-    }
-}
-
 void Check(ArchiveStatus status) {
-    if (status != ArchiveStatus::Ok) Fatal(Message(status));
+    if (status != ArchiveStatus::kOk) Fatal(tobrak::StatusMessage(status));
 }
 
 void UpperCase(char* text) {
@@ -134,8 +124,8 @@ void FullPath(const char* path, char (&out)[PathCapacity]) {
 }
 
 void CreateEmptyArchive(const char* path) {
-    uint8_t header[HeaderSize];
-    EncodeHeader(ArchiveHeader{ArchiveMagic, HeaderSize, 0}, header);
+    uint8_t header[tobrak::kHeaderSize];
+    tobrak::EncodeHeader(tobrak::EmptyArchiveHeader(), header);
     DosFile file;
     bool made = CreateNew(file, path) && WriteAll(file, 0, header, sizeof header);
     Close(file);
@@ -143,21 +133,19 @@ void CreateEmptyArchive(const char* path) {
 }
 
 void Open(const char* path, bool extend) {
-    if (!OpenExisting(Archive.file, path, ReadWriteAccess)) {
+    if (!OpenExisting(Archive.file.file, path, ReadWriteAccess)) {
         Write(1, "Creating resource: ");
         WriteLine(path);
         CreateEmptyArchive(path);
-        if (!OpenExisting(Archive.file, path, ReadWriteAccess)) Fatal("Cannot create resource!");
+        if (!OpenExisting(Archive.file.file, path, ReadWriteAccess)) Fatal("Cannot create resource!");
     }
     FullPath(path, Archive.fullPath);
-    Archive.name = Archive.fullPath;
-    for (const char* c = Archive.fullPath; *c != 0; ++c) {
-        if (*c == '\\' || *c == ':') Archive.name = c + 1;
-    }
-    JournalPath(Archive.fullPath, Archive.journalPath);
-    Check(RecoverArchive(Archive.file, Archive.name, Archive.journalPath, Buffer));
-    Check(ReadArchive(Archive.file, Archive.layout));
-    if (Archive.layout.damaged && extend) Fatal("Damaged resource file!");
+    tobrak::JournalPath(Archive.fullPath, Archive.journalPath, sizeof Archive.journalPath);
+    UpperCase(Archive.journalPath);
+    Check(tobrak::RecoverArchive(Archive.folder, tobrak::ArchivePaths{Archive.fullPath, Archive.journalPath},
+                                 Archive.file, Work));
+    Check(tobrak::CheckArchive(Archive.file, Work, &Archive.summary));
+    if (Archive.summary.damaged && extend) Fatal("Damaged resource file!");
 }
 
 void PutHex(char* out, uint32_t value, uint8_t digits) {
@@ -166,11 +154,12 @@ void PutHex(char* out, uint32_t value, uint8_t digits) {
 
 void ListArchive(const char* path) {
     Open(path, false);
-    const ArchiveHeader& header = Archive.layout.header;
+    const tobrak::ArchiveHeader& header = Archive.summary.header;
+    tobrak::DirectoryReader directory(Archive.file, header, Work);
     for (uint32_t i = 0; i < header.entryCount; ++i) {
-        DirectoryEntry entry;
+        tobrak::DirectoryEntry entry;
         bool sound;
-        if (!ReadEntry(Archive.file, header, i, entry, sound)) Fatal("Cannot read resource file!");
+        if (directory.Read(i, &entry, &sound) != ArchiveStatus::kOk) Fatal("Cannot read resource file!");
         if (!sound) continue;
         char line[] = " POS:00000000 LEN:00000000 F:00";
         PutHex(line + 5, entry.position, 8);
@@ -180,7 +169,7 @@ void ListArchive(const char* path) {
         Write(1, entry.name);
         WriteLine(line);
     }
-    if (Archive.layout.damaged) Fatal("Damaged resource file!");
+    if (Archive.summary.damaged) Fatal("Damaged resource file!");
 }
 
 // Opens the archive and the file to add.
@@ -188,9 +177,9 @@ void OpenFiles(const char* archivePath, const char* path) {
     Open(archivePath, true);
     Write(1, "Loading: ");
     WriteLine(path);
-    if (!OpenExisting(Data.file, path, ReadAccess)) Fatal("Cannot open data file!");
+    if (!OpenExisting(Data.file.file, path, ReadAccess)) Fatal("Cannot open data file!");
     // A device has no size to read up to: CON would wait for the keyboard.
-    if (IsDevice(Data.file) || !SizeOf(Data.file, Data.size)) Fatal("Cannot read data file!");
+    if (IsDevice(Data.file.file) || !SizeOf(Data.file.file, Data.size)) Fatal("Cannot read data file!");
     char full[PathCapacity];
     FullPath(path, full);
     const char *a = full, *b = Archive.fullPath;
@@ -199,58 +188,26 @@ void OpenFiles(const char* archivePath, const char* path) {
 }
 
 // The journal first: from here on a fatal error puts the archive back.
-void BeginEntry(uint32_t leastLength) {
-    const ArchiveHeader& header = Archive.layout.header;
-    if (uint64_t(header.directoryOffset) + leastLength > 0xFFFFFFFFu || header.entryCount == 0xFFFFFFFFu)
-        Fatal("Resource file too large!");
-    Check(WriteJournal(Archive.file, Archive.layout, Archive.name, Archive.journalPath, Buffer));
-    Archive.adding = true;
-    if (!Data.isArchive) return;
-    uint16_t nameLength = 0;
-    while (Archive.name[nameLength] != 0) ++nameLength;
-    Data.journalTail = JournalTailOffset(nameLength);
-    if (!OpenExisting(Data.journal, Archive.journalPath, ReadAccess)) Fatal("Cannot read data file!");
+tobrak::ArchiveWriter& BeginEntry(tobrak::ArchiveAdd& add, uint64_t leastLength) {
+    Check(add.Begin(leastLength));
+    Archive.add = &add;
+    return add.Writer();
 }
 
-// The directory one record longer behind the new block, the file cut there, then the header that makes the
-// entry the archive's, each committed before the next step; then the journal goes.
-void CompleteEntry(uint8_t flag, const char* name, uint32_t length) {
-    ArchiveHeader header = Archive.layout.header;
-    uint64_t end = uint64_t(header.directoryOffset) + length;
-    if (end > 0xFFFFFFFFu) Fatal("Resource file too large!");
-    DirectoryEntry entry = {};
-    for (uint32_t i = 0; i < NameLength && name[i] != 0; ++i) entry.name[i] = name[i];
-    entry.flag = flag;
-    entry.position = header.directoryOffset;
-    entry.length = length;
-    uint8_t raw[EntrySize];
-    EncodeEntry(entry, raw);
-    header.directoryOffset = uint32_t(end);
-    header.entryCount += 1;
-    uint32_t last = header.directoryOffset + (header.entryCount - 1) * EntrySize;
-    uint8_t encoded[HeaderSize];
-    EncodeHeader(header, encoded);
-    if (!CopyOldDirectory(Archive.journalPath, Archive.file, header.directoryOffset, Buffer) ||
-        !WriteAll(Archive.file, last, raw, EntrySize) || !SetSize(Archive.file, last + EntrySize) ||
-        !Commit(Archive.file) || !WriteAll(Archive.file, 0, encoded, HeaderSize) || !Commit(Archive.file))
-        Fatal("Cannot write resource file!");
-    Archive.adding = false;
-    Close(Data.journal);
-    Remove(Archive.journalPath);
+void CompleteEntry(tobrak::ArchiveAdd& add, uint8_t flag, const char* name) {
+    Check(add.Complete(flag, name));
+    Archive.add = nullptr;
 }
 
 void AddStoredFile(const char* archivePath, const char* name, const char* path) {
     OpenFiles(archivePath, path);
-    uint32_t size = Data.size;
-    BeginEntry(size);
-    uint32_t at = Archive.layout.header.directoryOffset;
-    for (uint32_t done = 0; done < size;) {
-        uint16_t piece = size - done < PieceSize ? uint16_t(size - done) : uint16_t(PieceSize);
-        if (!ReadDataFile(done, Buffer, piece)) Fatal("Cannot read data file!");
-        if (!WriteAll(Archive.file, at + done, Buffer, piece)) Fatal("Cannot write resource file!");
-        done += piece;
-    }
-    CompleteEntry(FlagStored, name, size);
+    tobrak::ArchiveAdd add(Archive.folder, tobrak::ArchivePaths{Archive.fullPath, Archive.journalPath}, Archive.file,
+                           Archive.summary, Work);
+    tobrak::ArchiveWriter& writer = BeginEntry(add, Data.size);
+    bool readFailed = false;
+    if (!writer.AppendFrom(Data, Data.size, Work, &readFailed))
+        Fatal(readFailed ? "Cannot read data file!" : "Cannot write resource file!");
+    CompleteEntry(add, tobrak::kFlagStored, name);
 }
 
 // The block's header goes in front of the stream once the stream's length is known.
@@ -259,18 +216,19 @@ void AddPackedFile(const char* archivePath, const char* name, const char* path) 
     uint32_t size = Data.size;
     if (uint64_t(size) + 2 * uint64_t(size / 16) + 11 > 0xFFFFFFFFu) Fatal("Resource file too large!");
     enum : uint32_t { PackedHeaderSize = 8 };
-    BeginEntry(PackedHeaderSize);
-    uint32_t at = Archive.layout.header.directoryOffset;
+    tobrak::ArchiveAdd add(Archive.folder, tobrak::ArchivePaths{Archive.fullPath, Archive.journalPath}, Archive.file,
+                           Archive.summary, Work);
+    tobrak::ArchiveWriter& writer = BeginEntry(add, PackedHeaderSize);
     uint8_t header[PackedHeaderSize] = {};
-    if (!WriteAll(Archive.file, at, header, sizeof header)) Fatal("Cannot write resource file!");
+    if (!writer.Append(header, sizeof header)) Fatal("Cannot write resource file!");
     uint32_t packedLength = 0;
-    PackStatus packed = PackFile(ReadDataFile, size, Archive.file, at + PackedHeaderSize, packedLength);
+    PackStatus packed = PackFile(Data, size, writer, packedLength);
     if (packed == PackStatus::ReadFailed) Fatal("Cannot read data file!");
     if (packed == PackStatus::WriteFailed) Fatal("Cannot write resource file!");
-    StoreLe32(header, packedLength);
-    StoreLe32(header + 4, size);
-    if (!WriteAll(Archive.file, at, header, sizeof header)) Fatal("Cannot write resource file!");
-    CompleteEntry(FlagPacked, name, packedLength + PackedHeaderSize);
+    tobrak::StoreLe32(header, packedLength);
+    tobrak::StoreLe32(header + 4, size);
+    if (!writer.Rewrite(0, header, sizeof header)) Fatal("Cannot write resource file!");
+    CompleteEntry(add, tobrak::kFlagPacked, name);
 }
 
 }  // namespace
@@ -301,7 +259,7 @@ int main() {
             if (c == 1) AddStoredFile(Arguments[1], Arguments[2], Arguments[3]);
             if (c == 2) AddPackedFile(Arguments[1], Arguments[2], Arguments[3]);
         }
-        Close(Archive.file);
+        Close(Archive.file.file);
         ExitProgram(0);
     }
     ExitProgram(0);

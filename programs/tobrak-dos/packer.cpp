@@ -1,7 +1,6 @@
 // The packing search and the control words: the window lies in the input buffer, which keeps the 256 bytes before
 // the position and is refilled behind them; the stream is written up to the slot of the control word being filled.
 #include "programs/tobrak-dos/packer.h"
-#include "programs/tobrak-dos/dos_files.h"
 
 namespace dostobrak {
 namespace {
@@ -12,8 +11,7 @@ uint8_t Input[Window + InputPiece];
 uint8_t Output[OutputSize];
 
 struct Stream {
-    DosFile* archive;
-    uint32_t offset;   // where the stream starts in the archive
+    tobrak::ArchiveWriter* writer;
     uint32_t flushed;  // stream bytes written to the archive, the first at Output[0]
     uint32_t written;  // stream bytes made
     uint32_t slot;     // where the control word being filled goes
@@ -26,7 +24,7 @@ struct Stream {
 void Flush(Stream& s, uint32_t upTo) {
     uint16_t count = uint16_t(upTo - s.flushed);
     if (count == 0) return;
-    if (!WriteAll(*s.archive, s.offset + s.flushed, Output, count)) s.failed = true;
+    if (!s.writer->Append(Output, count)) s.failed = true;
     uint16_t kept = uint16_t(s.written - upTo);
     for (uint16_t i = 0; i < kept; ++i) Output[i] = Output[count + i];
     s.flushed = upTo;
@@ -54,8 +52,8 @@ void PutBit(Stream& s, uint16_t bit) {
 
 }  // namespace
 
-PackStatus PackFile(ReadData read, uint32_t size, DosFile& archive, uint32_t offset, uint32_t& packedLength) {
-    Stream s = {&archive, offset, 0, 0, 0, 0, 16, false};
+PackStatus PackFile(tobrak::ByteSource& input, uint32_t size, tobrak::ArchiveWriter& writer, uint32_t& packedLength) {
+    Stream s = {&writer, 0, 0, 0, 0, 16, false};
     PutByte(s, 0);
     PutByte(s, 0);
     uint32_t base = 0, filled = 0;  // Input[0] is input byte `base`; `filled` bytes are there
@@ -68,7 +66,9 @@ PackStatus PackFile(ReadData read, uint32_t size, DosFile& archive, uint32_t off
             filled -= from;
             uint32_t want = size - (base + filled);
             if (want > sizeof Input - filled) want = sizeof Input - filled;
-            if (!read(base + filled, Input + filled, uint16_t(want))) return PackStatus::ReadFailed;
+            const uint8_t* got = input.Fetch(base + filled, want, Input + filled);
+            if (got == nullptr) return PackStatus::ReadFailed;
+            for (uint32_t i = 0; got != Input + filled && i < want; ++i) Input[filled + i] = got[i];
             filled += want;
         }
         const uint8_t* at = Input + (p - base);

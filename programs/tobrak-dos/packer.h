@@ -3,17 +3,15 @@
 // written in pieces, so a file of any size packs in a few kilobytes of memory.
 #pragma once
 #include <stdint.h>
-#include "runtime/files.h"
+#include "tobrak/archive_writer.h"
+#include "tobrak/byte_source.h"
 
 namespace dostobrak {
 
 enum class PackStatus { Ok, ReadFailed, WriteFailed };
 
-// Reads exactly `bytes` bytes of the file to pack at `offset`; false if they cannot be read.
-using ReadData = bool (*)(uint32_t offset, void* buffer, uint16_t bytes);
-
-// Packs the `size` bytes that `read` gives into `archive` from `offset` on (the stream, without the block's header)
+// Packs the `size` bytes of `input` into the new entry's block of `writer` (the stream, without the block's header)
 // and sets `packedLength`.
-PackStatus PackFile(ReadData read, uint32_t size, DosFile& archive, uint32_t offset, uint32_t& packedLength);
+PackStatus PackFile(tobrak::ByteSource& input, uint32_t size, tobrak::ArchiveWriter& writer, uint32_t& packedLength);
 
 }  // namespace dostobrak

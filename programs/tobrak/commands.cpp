@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "programs/tobrak/data_file.h"
 #include "programs/tobrak/fatal_error.h"
@@ -53,8 +54,10 @@ void AddStoredFile(const std::string& archivePath, const std::string& name, cons
   DataFile data;
   OpenFiles(archive, data, archivePath, path);
   ArchiveWriter& writer = archive.BeginEntry(data.Size());
+  constexpr uint32_t kPiece = uint32_t(1) << 20;
+  std::vector<uint8_t> buffer(data.Size() < kPiece ? data.Size() : kPiece);
   bool readFailed = false;
-  if (!writer.AppendFrom(archive.DataInput(data), data.Size(), &readFailed))
+  if (!writer.AppendFrom(archive.DataInput(data), data.Size(), WorkBuffer{buffer.data(), buffer.size()}, &readFailed))
     throw FatalError(readFailed ? "Cannot read data file!" : "Cannot write resource file!");
   archive.Complete(kFlagStored, name);
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,8 +73,8 @@ bool PosixFile::Flush() {
   return fsync(fd_) == 0;
 }
 
-std::unique_ptr<ArchiveFile> PosixFolder::OpenToRead(const std::string& path, bool* missing) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+ArchiveFile* PosixFolder::OpenToRead(const char* path, bool* missing) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   *missing = fd < 0 && errno == ENOENT;
   // No ordinary file, or one that a run working on it holds: not this run's to act on.
   if (fd >= 0 && (!IsRegularFile(fd) || (flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK))) {
@@ -81,20 +82,25 @@ std::unique_ptr<ArchiveFile> PosixFolder::OpenToRead(const std::string& path, bo
     fd = -1;
     *missing = true;
   }
-  return fd < 0 ? nullptr : std::unique_ptr<ArchiveFile>(new PosixFile(fd));
+  if (fd < 0) return nullptr;
+  lent_.Adopt(fd);
+  return &lent_;
 }
 
-std::unique_ptr<ArchiveFile> PosixFolder::Create(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+ArchiveFile* PosixFolder::Create(const char* path) {
+  int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   flock(fd, LOCK_EX | LOCK_NB);  // new, so no other run holds it; file systems without locks go without
-  return std::unique_ptr<ArchiveFile>(new PosixFile(fd));
+  lent_.Adopt(fd);
+  return &lent_;
 }
 
-bool PosixFolder::Remove(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+void PosixFolder::Close(ArchiveFile*) { lent_.Close(); }
+
+bool PosixFolder::Remove(const char* path) { return unlink(path) == 0 || errno == ENOENT; }
 
 // File systems that cannot flush a folder are left as they are.
-bool PosixFolder::Flush(const std::string& path) {
+bool PosixFolder::Flush(const char* path) {
   int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return true;
   bool flushed = fsync(folder) == 0 || errno == EINVAL;

@@ -2,9 +2,6 @@
 #ifndef TOBRAK_POSIX_FILE_H
 #define TOBRAK_POSIX_FILE_H
 
-#include <memory>
-#include <string>
-
 #include "tobrak/archive_file.h"
 
 namespace tobrak {
@@ -13,6 +10,11 @@ class PosixFile : public ArchiveFile {
 public:
   PosixFile() = default;
   explicit PosixFile(int fd) : fd_(fd) {}
+  // Takes the open file descriptor fd, closing the one it had.
+  void Adopt(int fd) {
+    Close();
+    fd_ = fd;
+  }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
   ~PosixFile() override { Close(); }
@@ -36,10 +38,14 @@ private:
 
 class PosixFolder : public ArchiveFolder {
 public:
-  std::unique_ptr<ArchiveFile> OpenToRead(const std::string& path, bool* missing) override;
-  std::unique_ptr<ArchiveFile> Create(const std::string& path) override;
-  bool Remove(const std::string& path) override;
-  bool Flush(const std::string& path) override;
+  ArchiveFile* OpenToRead(const char* path, bool* missing) override;
+  ArchiveFile* Create(const char* path) override;
+  void Close(ArchiveFile* file) override;
+  bool Remove(const char* path) override;
+  bool Flush(const char* path) override;
+
+private:
+  PosixFile lent_;
 };
 
 }  // namespace tobrak

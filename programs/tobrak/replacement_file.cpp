@@ -66,7 +66,7 @@ bool ReplacementFile::Install() {
   if (result != 0) return false;
   if (access(temporary_.c_str(), F_OK) == 0) unlink(temporary_.c_str());
   temporary_.clear();
-  PosixFolder().Flush(target_);
+  PosixFolder().Flush(target_.c_str());
   return true;
 }
 

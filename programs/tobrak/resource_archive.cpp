@@ -12,29 +12,17 @@
 namespace tobrak {
 namespace {
 
+constexpr size_t kWorkBuffer = size_t(1) << 16;
+
 void CreateEmptyArchive(const std::string& path) {
-  ArchiveHeader header;
-  header.magic = kArchiveMagic;
-  header.directoryOffset = kHeaderSize;
   uint8_t raw[kHeaderSize];
-  EncodeHeader(header, raw);
+  EncodeHeader(EmptyArchiveHeader(), raw);
   ReplacementFile file;
   if (!file.Create(path) || !file.Append(raw, sizeof raw) || !file.Install())
     throw FatalError("Cannot create resource!");
 }
 
 }  // namespace
-
-const char* ArchiveMessage(ArchiveStatus status) {
-  switch (status) {
-  case ArchiveStatus::kNotArchive: return "This is not resource file!";
-  case ArchiveStatus::kDamaged: return "Damaged resource file!";
-  case ArchiveStatus::kWriteFailed: return "Cannot write resource file!";
-  case ArchiveStatus::kTooLarge: return "Resource file too large!";
-  case ArchiveStatus::kNoMemory: return "Not enough memory!";
-  default: return "Cannot read resource file!";
-  }
-}
 
 void ResourceArchive::OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use) {
   if (!file_.OpenForUpdate(path.c_str())) {
@@ -44,10 +32,15 @@ void ResourceArchive::OpenArchive(const std::string& path, const std::string& sh
   }
   char resolved[PATH_MAX];
   path_ = realpath(path.c_str(), resolved) != nullptr ? resolved : path;
-  ArchiveStatus status = RecoverArchive(folder_, path_, file_);
+  journalPath_.assign(path_.size() + 5, '\0');
+  JournalPath(path_.c_str(), &journalPath_[0], journalPath_.size());
+  journalPath_.resize(journalPath_.find('\0'));
+  buffer_.resize(kWorkBuffer);
+  ArchiveStatus status = RecoverArchive(folder_, ArchivePaths{path_.c_str(), journalPath_.c_str()}, file_,
+                                        WorkBuffer{buffer_.data(), buffer_.size()});
   RemoveLeftoverCopies(path_);
   if (status == ArchiveStatus::kOk) status = ReadArchive(file_, &layout_);
-  if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
+  if (status != ArchiveStatus::kOk) throw FatalError(StatusMessage(status));
   if (layout_.damaged && use == ArchiveUse::kExtend) throw FatalError("Damaged resource file!");
 }
 
@@ -62,15 +55,16 @@ void ResourceArchive::ListArchive(std::FILE* out) const {
 }
 
 ArchiveWriter& ResourceArchive::BeginEntry(uint64_t leastLength) {
-  add_.reset(new ArchiveAdd(folder_, path_, file_, layout_));
+  add_.reset(new ArchiveAdd(folder_, ArchivePaths{path_.c_str(), journalPath_.c_str()}, file_, layout_,
+                            WorkBuffer{buffer_.data(), buffer_.size()}));
   ArchiveStatus status = add_->Begin(leastLength);
-  if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
+  if (status != ArchiveStatus::kOk) throw FatalError(StatusMessage(status));
   return add_->Writer();
 }
 
 void ResourceArchive::Complete(uint8_t flag, const std::string& name) {
-  ArchiveStatus status = add_->Complete(flag, name);
-  if (status != ArchiveStatus::kOk) throw FatalError(ArchiveMessage(status));
+  ArchiveStatus status = add_->Complete(flag, name.c_str());
+  if (status != ArchiveStatus::kOk) throw FatalError(StatusMessage(status));
 }
 
 PackInput& ResourceArchive::DataInput(DataFile& data) {

@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tobrak/archive_add.h"
-#include "tobrak/archive_check.h"
+#include "tobrak/archive_layout.h"
 #include "tobrak/archive_writer.h"
 #include "programs/tobrak/data_file.h"
 #include "programs/tobrak/posix_file.h"
@@ -43,14 +44,13 @@ public:
 
 private:
   std::string path_;  // the archive's file, its symbolic links followed: the journal lies beside it
+  std::string journalPath_;
   PosixFolder folder_;
   PosixFile file_;
   ArchiveLayout layout_;
+  std::vector<uint8_t> buffer_;  // the journal's and the directory's pieces
   std::unique_ptr<ArchiveAdd> add_;
 };
-
-// The message for a status of the archive library.
-const char* ArchiveMessage(ArchiveStatus status);
 
 }  // namespace tobrak
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tobrak/archive_add.h"
-#include "tobrak/archive_check.h"
 #include "tobrak/archive_journal.h"
+#include "tobrak/archive_layout.h"
 #include "tobrak/check_sum.h"
 #include "tests/tobrak/damaged_archives.h"
 #include "tests/tobrak/fake_disk.h"
@@ -22,15 +22,30 @@ using tobrak_test::FakeDisk;
 const std::string kArchive = "/x/a.res";
 const std::string kJournal = "/x/a.tbj";
 
+std::string JournalPathOf(const std::string& archive) {
+  std::string path(archive.size() + 5, '\0');
+  EXPECT_TRUE(tobrak::JournalPath(archive.c_str(), &path[0], path.size()));
+  return path.substr(0, path.find('\0'));
+}
+
+// A run's work buffer, as TOBRAK.EXE's.
+struct Work {
+  Bytes bytes = Bytes(4096);
+  tobrak::WorkBuffer Buffer() { return tobrak::WorkBuffer{bytes.data(), bytes.size()}; }
+};
+
 // One run of an add, as tobrak makes it: the journal of an earlier run first, then the archive read and the
 // data appended in pieces of 1000 bytes.
 ArchiveStatus AddTo(FakeDisk& disk, const std::string& path, const Bytes& data) {
   std::unique_ptr<tobrak::ArchiveFile> file = disk.OpenForUpdate(path);
-  ArchiveStatus status = tobrak::RecoverArchive(disk, path, *file);
+  std::string journalPath = JournalPathOf(path);
+  tobrak::ArchivePaths paths{path.c_str(), journalPath.c_str()};
+  Work work;
+  ArchiveStatus status = tobrak::RecoverArchive(disk, paths, *file, work.Buffer());
   tobrak::ArchiveLayout layout;
   if (status == ArchiveStatus::kOk) status = tobrak::ReadArchive(*file, &layout);
   if (status != ArchiveStatus::kOk) return status;
-  tobrak::ArchiveAdd add(disk, path, *file, layout);
+  tobrak::ArchiveAdd add(disk, paths, *file, layout, work.Buffer());
   status = add.Begin(data.size());
   for (size_t at = 0; status == ArchiveStatus::kOk && at < data.size(); at += 1000)
     if (!add.Writer().Append(data.data() + at, data.size() - at < 1000 ? data.size() - at : 1000))
@@ -41,7 +56,9 @@ ArchiveStatus AddTo(FakeDisk& disk, const std::string& path, const Bytes& data) 
 // The next run: it finds the journal, if any, before anything else.
 ArchiveStatus Recover(FakeDisk& disk, const std::string& path) {
   std::unique_ptr<tobrak::ArchiveFile> file = disk.OpenForUpdate(path);
-  return tobrak::RecoverArchive(disk, path, *file);
+  std::string journalPath = JournalPathOf(path);
+  Work work;
+  return tobrak::RecoverArchive(disk, tobrak::ArchivePaths{path.c_str(), journalPath.c_str()}, *file, work.Buffer());
 }
 
 struct Archives {
@@ -191,43 +208,103 @@ TEST(ArchiveAdd, AJournalThatIsNotWholeOrNotTheArchivesChangesNothing) {
   EXPECT_FALSE(disk.Has(kJournal));
 }
 
-// The journal's bytes as docs/tobrak.md gives them, so that every build of tobrak reads every other's.
+// An archive of 4 GiB and 32 bytes as its journal sees it: zeros, then from its directory on 48 bytes of ABh
+// (one record and 16 bytes of padding).
+class HugeArchive : public tobrak::ArchiveFile {
+public:
+  static constexpr uint64_t kLength = 0x100000020ull;
+  static constexpr uint32_t kDirectory = 0xFFFFFFF0u;
+  long long ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    size_t got = offset >= kLength ? 0 : size < kLength - offset ? size : size_t(kLength - offset);
+    for (size_t i = 0; i < got; ++i) static_cast<uint8_t*>(buffer)[i] = offset + i >= kDirectory ? 0xAB : 0;
+    return (long long)got;
+  }
+  bool WriteAt(uint64_t, const void*, size_t) override { return false; }
+  bool GetSize(uint64_t* size) override {
+    *size = kLength;
+    return true;
+  }
+  bool SetSize(uint64_t) override { return false; }
+  bool Flush() override { return true; }
+};
+
+// The journal's bytes as docs/tobrak.md gives them, so that every build of tobrak reads every other's; written
+// through buffers that hold it whole or in pieces of a few bytes.
 TEST(ArchiveAdd, TheJournalIsLaidOutAsDocumented) {
   const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
   EXPECT_EQ(tobrak::Crc32(digits, sizeof digits), 0xCBF43926u);  // the CRC-32 of zip
-  tobrak::Journal journal;
-  journal.archiveName = "GAME.RES";
-  journal.oldLength = 0x100000020ull;
-  journal.oldHeader = {tobrak::kArchiveMagic, 0xFFFFFFF0u, 1};
-  journal.sampleCheck = 0x44332211;
-  journal.oldTail = Bytes(48, 0xAB);  // one record and 16 bytes of padding
-  Bytes bytes = tobrak::EncodeJournal(journal);
-  Bytes expected = {'R',  'E',  'S',  'J',  8, 0, 'G', 'A', 'M',  'E',  '.',  'R', 'E',
-                    'S',  0x20, 0,    0,    0, 1, 0,   0,   0,    'R',  'E',  'S', '0',
-                    0xF0, 0xFF, 0xFF, 0xFF, 1, 0, 0,   0,   0x11, 0x22, 0x33, 0x44};
+  HugeArchive archive;
+  tobrak::ArchiveSummary summary;
+  summary.header = {tobrak::kArchiveMagic, HugeArchive::kDirectory, 1};
+  summary.fileSize = HugeArchive::kLength;
+  const Bytes sample(tobrak::kJournalSample, 0);
+  const uint32_t sampleCheck = tobrak::Crc32(sample.data(), sample.size());
+  Bytes expected = {'R', 'E', 'S', 'J', 8, 0,   'G', 'A', 'M', 'E',  '.',  'R',  'E',  'S', 0x20, 0, 0,
+                    0,   1,   0,   0,   0, 'R', 'E', 'S', '0', 0xF0, 0xFF, 0xFF, 0xFF, 1,   0,    0, 0};
+  for (int i = 0; i < 4; ++i) expected.push_back(uint8_t(sampleCheck >> (8 * i)));
   expected.insert(expected.end(), 48, 0xAB);
   uint32_t check = tobrak::Crc32(expected.data(), expected.size());
   for (int i = 0; i < 4; ++i) expected.push_back(uint8_t(check >> (8 * i)));
-  EXPECT_EQ(bytes, expected);
-  tobrak::Journal decoded;
-  ASSERT_EQ(tobrak::DecodeJournal(bytes, &decoded), tobrak::JournalKind::kWhole);
-  EXPECT_EQ(decoded.archiveName, journal.archiveName);
-  EXPECT_EQ(decoded.oldLength, journal.oldLength);
-  EXPECT_EQ(decoded.oldHeader.directoryOffset, journal.oldHeader.directoryOffset);
-  EXPECT_EQ(decoded.oldHeader.entryCount, 1u);
-  EXPECT_EQ(decoded.sampleCheck, journal.sampleCheck);
-  EXPECT_EQ(decoded.oldTail, journal.oldTail);
-  EXPECT_EQ(tobrak::DecodeJournal({}, &decoded), tobrak::JournalKind::kTorn);
-  EXPECT_EQ(tobrak::DecodeJournal({'R', 'E'}, &decoded), tobrak::JournalKind::kTorn);
-  EXPECT_EQ(tobrak::DecodeJournal({'R', 'E', 'S', '0'}, &decoded), tobrak::JournalKind::kForeign);
+  for (size_t bufferSize : {size_t(42), size_t(45), size_t(90), size_t(4096)}) {
+    SCOPED_TRACE("a buffer of " + std::to_string(bufferSize) + " bytes");
+    Bytes buffer(bufferSize);
+    tobrak::WorkBuffer work{buffer.data(), buffer.size()};
+    FakeDisk disk;
+    tobrak::Journal written;
+    ASSERT_EQ(tobrak::WriteJournal(archive, summary, "GAME.RES", *disk.Create("/j"), work, &written),
+              ArchiveStatus::kOk);
+    disk.Close(nullptr);
+    EXPECT_EQ(disk.Get("/j"), expected);
+    struct NameCase {
+      const char* name;
+      bool ignoreCase;
+      bool ours;
+    };
+    for (const NameCase& c : {NameCase{"GAME.RES", false, true}, NameCase{"game.res", true, true},
+                              NameCase{"game.res", false, false}, NameCase{"GAME.RE", false, false}}) {
+      bool missing = false;
+      tobrak::Journal decoded;
+      tobrak::JournalKind kind = tobrak::JournalKind::kForeign;
+      ASSERT_EQ(tobrak::ReadJournal(*disk.OpenToRead("/j", &missing), c.name, c.ignoreCase, work, &decoded, &kind),
+                ArchiveStatus::kOk);
+      disk.Close(nullptr);
+      ASSERT_EQ(kind, tobrak::JournalKind::kWhole) << c.name;
+      EXPECT_EQ(decoded.ours, c.ours) << c.name;
+      EXPECT_EQ(decoded.oldLength, HugeArchive::kLength);
+      EXPECT_EQ(decoded.oldHeader.directoryOffset, HugeArchive::kDirectory);
+      EXPECT_EQ(decoded.oldHeader.entryCount, 1u);
+      EXPECT_EQ(decoded.sampleCheck, sampleCheck);
+      EXPECT_EQ(decoded.tailOffset, written.tailOffset);
+      EXPECT_EQ(Bytes(expected.begin() + long(decoded.tailOffset), expected.end() - 4), Bytes(48, 0xAB));
+    }
+  }
+  struct KindCase {
+    Bytes bytes;
+    tobrak::JournalKind kind;
+  };
+  for (const KindCase& c : {KindCase{{}, tobrak::JournalKind::kTorn}, KindCase{{'R', 'E'}, tobrak::JournalKind::kTorn},
+                            KindCase{{'R', 'E', 'S', '0'}, tobrak::JournalKind::kForeign}}) {
+    FakeDisk disk;
+    disk.Put("/j", c.bytes);
+    bool missing = false;
+    Bytes buffer(64);
+    tobrak::Journal decoded;
+    tobrak::JournalKind kind = tobrak::JournalKind::kWhole;
+    ASSERT_EQ(tobrak::ReadJournal(*disk.OpenToRead("/j", &missing), "GAME.RES", false,
+                                  tobrak::WorkBuffer{buffer.data(), buffer.size()}, &decoded, &kind),
+              ArchiveStatus::kOk);
+    EXPECT_EQ(kind, c.kind) << c.bytes.size() << " bytes";
+  }
 }
 
 TEST(ArchiveAdd, TheJournalLiesBesideTheArchiveUnderAnEightThreeName) {
-  EXPECT_EQ(tobrak::JournalPath("GAME.RES"), "GAME.tbj");
-  EXPECT_EQ(tobrak::JournalPath("dir.v2/archive"), "dir.v2/archive.tbj");
-  EXPECT_EQ(tobrak::JournalPath("C:\\GAMES\\DATA.RES"), "C:\\GAMES\\DATA.tbj");
-  EXPECT_EQ(tobrak::JournalPath("/x/.res"), "/x/.res.tbj");
-  EXPECT_EQ(tobrak::JournalPath("/x/old.TBJ"), "/x/old.tbk");
+  EXPECT_EQ(JournalPathOf("GAME.RES"), "GAME.tbj");
+  EXPECT_EQ(JournalPathOf("dir.v2/archive"), "dir.v2/archive.tbj");
+  EXPECT_EQ(JournalPathOf("C:\\GAMES\\DATA.RES"), "C:\\GAMES\\DATA.tbj");
+  EXPECT_EQ(JournalPathOf("/x/.res"), "/x/.res.tbj");
+  EXPECT_EQ(JournalPathOf("/x/old.TBJ"), "/x/old.tbk");
+  char tooSmall[8];
+  EXPECT_FALSE(tobrak::JournalPath("GAME.RES", tooSmall, sizeof tooSmall));
 }
 
 }  // namespace

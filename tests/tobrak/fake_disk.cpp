@@ -110,29 +110,33 @@ std::unique_ptr<tobrak::ArchiveFile> FakeDisk::OpenForUpdate(const std::string& 
   return std::unique_ptr<tobrak::ArchiveFile>(new FakeFile(*this, found->second, true));
 }
 
-std::unique_ptr<tobrak::ArchiveFile> FakeDisk::OpenToRead(const std::string& path, bool* missing) {
+tobrak::ArchiveFile* FakeDisk::OpenToRead(const char* path, bool* missing) {
   auto found = names_.find(path);
   *missing = found == names_.end();
   if (*missing) return nullptr;
-  return std::unique_ptr<tobrak::ArchiveFile>(new FakeFile(*this, found->second, false));
+  lent_.reset(new FakeFile(*this, found->second, false));
+  return lent_.get();
 }
 
-std::unique_ptr<tobrak::ArchiveFile> FakeDisk::Create(const std::string& path) {
+tobrak::ArchiveFile* FakeDisk::Create(const char* path) {
   bool full = false;
   if (!Step(&full) || names_.count(path) != 0) return nullptr;
   auto node = std::make_shared<Node>();
   names_[path] = node;
-  return std::unique_ptr<tobrak::ArchiveFile>(new FakeFile(*this, node, true));
+  lent_.reset(new FakeFile(*this, node, true));
+  return lent_.get();
 }
 
-bool FakeDisk::Remove(const std::string& path) {
+void FakeDisk::Close(tobrak::ArchiveFile*) { lent_.reset(); }
+
+bool FakeDisk::Remove(const char* path) {
   bool full = false;
   if (!Step(&full)) return false;
   names_.erase(path);
   return true;
 }
 
-bool FakeDisk::Flush(const std::string&) {
+bool FakeDisk::Flush(const char*) {
   bool full = false;
   if (!Step(&full)) return false;
   flushedNames_ = names_;

@@ -42,10 +42,11 @@ public:
   std::vector<std::string> Names() const;
   std::unique_ptr<tobrak::ArchiveFile> OpenForUpdate(const std::string& path);
 
-  std::unique_ptr<tobrak::ArchiveFile> OpenToRead(const std::string& path, bool* missing) override;
-  std::unique_ptr<tobrak::ArchiveFile> Create(const std::string& path) override;
-  bool Remove(const std::string& path) override;
-  bool Flush(const std::string& path) override;
+  tobrak::ArchiveFile* OpenToRead(const char* path, bool* missing) override;
+  tobrak::ArchiveFile* Create(const char* path) override;
+  void Close(tobrak::ArchiveFile* file) override;
+  bool Remove(const char* path) override;
+  bool Flush(const char* path) override;
 
   struct Node {
     Bytes data;
@@ -62,6 +63,7 @@ private:
   bool stopped_ = false;
   std::map<std::string, std::shared_ptr<Node>> names_;
   std::map<std::string, std::shared_ptr<Node>> flushedNames_;
+  std::unique_ptr<tobrak::ArchiveFile> lent_;  // the file OpenToRead or Create gave, until Close
 };
 
 }  // namespace tobrak_test
