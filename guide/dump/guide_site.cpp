@@ -24,6 +24,15 @@ const char UserStyleName[] = "user.css";
 
 std::string Anchor(size_t line) { return "L" + std::to_string(line); }
 
+// An entry's title as a heading or a link shows it: a list line's columns kept apart, as in the list.
+std::string TitleHtml(const SiteEntry& entry) {
+    std::string html;
+    for (size_t i = 0; i < entry.titleColumns.size(); ++i)
+        html += i == 0 ? HtmlOf(entry.titleColumns[i])
+                       : " <span class=\"column\">" + HtmlOf(entry.titleColumns[i]) + "</span>";
+    return html;
+}
+
 class SiteWriter {
 public:
     SiteWriter(const SiteGuide& guide, const SiteOptions& options, SiteFolder& folder, std::string& error)
@@ -125,7 +134,7 @@ private:
                 page += "<h2>" + heading + "</h2>\n<ul>\n";
                 group = heading;
             }
-            page += "<li><a class=\"entry-link\" href=\"" + entry->page + "\">" + HtmlOf(entry->title) + "</a>" +
+            page += "<li><a class=\"entry-link\" href=\"" + entry->page + "\">" + TitleHtml(*entry) + "</a>" +
                     (entry->record.cut ? " <span class=\"damaged\">cut short</span>" : "") + "</li>\n";
         }
         page += group.empty() ? "</div>\n" : "</ul>\n</div>\n";
@@ -151,10 +160,10 @@ private:
 
     bool WriteEntry(const SiteEntry& site) {
         const WholeEntry& entry = site.record;
-        std::string heading = HtmlOf(site.title);
+        std::string heading = TitleHtml(site);
         // A heading the entry's first line already shows is there for the page's outline only.
         bool shown = !entry.lines.empty() && TidyText(LineText(entry.lines[0])) == site.title;
-        std::string page = PageStart(title_ + ": " + heading, Links(entry), site.position) +
+        std::string page = PageStart(title_ + ": " + HtmlOf(site.title), Links(entry), site.position) +
                            (shown ? "<h1 class=\"entry-title shown\">" : "<h1 class=\"entry-title\">") + heading +
                            "</h1>\n";
         if (entry.cut)

@@ -29,6 +29,29 @@ std::string TidyText(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// The parts of a text between runs of two or more blanks (or a tab), each tidied: joined by one blank they give
+// TidyText(text).
+std::vector<std::string> Columns(const std::string& text) {
+    std::vector<std::string> columns(1);
+    int blanks = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            blanks += c == '\t' ? 2 : 1;
+            continue;
+        }
+        if (!columns.back().empty() && blanks >= 2) columns.emplace_back();
+        if (!columns.back().empty() && blanks == 1) columns.back() += ' ';
+        blanks = 0;
+        columns.back() += c;
+    }
+    if (columns.back().empty()) columns.pop_back();
+    return columns;
+}
+
+}  // namespace
+
 const SiteEntry* SiteGuide::Find(int32_t position) const {
     auto at = entryAt.find(position);
     return at == entryAt.end() ? nullptr : &entries[at->second];
@@ -57,7 +80,7 @@ void ReadSiteGuide(TextRef path, SiteGuide& guide) {
         if (TidyText(label).empty()) label = link.label;
         if (guide.entryAt.count(link.position) || EntryKindAt(link.position) == NoEntryKind) continue;
         guide.entryAt[link.position] = guide.entries.size();
-        guide.entries.push_back({link.position, {}, "", ""});
+        guide.entries.push_back({link.position, {}, "", {}, ""});
         WholeEntry& entry = guide.entries.back().record;
         ReadWholeEntry(link.position, entry);
         for (size_t i = 0; i < entry.targets.size(); ++i) queue.push_back({entry.targets[i], LineText(entry.lines[i])});
@@ -73,7 +96,9 @@ void ReadSiteGuide(TextRef path, SiteGuide& guide) {
         for (size_t i = 0; TidyText(named).empty() && i < site.record.lines.size(); ++i)
             named = LineText(site.record.lines[i]);
         site.title = TidyText(named);
+        site.titleColumns = Columns(named);
         if (site.title.empty()) site.title = "Entry at " + std::to_string(site.position);
+        if (site.titleColumns.empty()) site.titleColumns.push_back(site.title);
         stems.push_back(PageStem(named));
     }
     std::vector<std::string> names = PageNames(stems, {"index", "a-z"});

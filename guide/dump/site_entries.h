@@ -16,6 +16,8 @@ struct SiteEntry {
     // Code page 437: the menu item, short-entry line or see-also text that first leads here (display codes
     // interpreted, blanks run together), else the entry's first line that shows something.
     std::string title;
+    // The title's columns, as a list line has them: its parts between runs of two or more blanks (tidied).
+    std::vector<std::string> titleColumns;
     std::string page;  // file name: see PageNames
 };
 

@@ -236,6 +236,18 @@ class SiteCrawl:
 
 
 # A long entry of 600 lines whose word "quasarlight" is found nowhere else, at line 537; other entries share words.
+# A list whose lines have two columns and are wider than a phone.
+LISTS_LINES = ["F1          the About box, which tells what the program is and who made it",
+               "Ctrl-Break  does nothing while the viewer is up, as on DOS, whatever you press"]
+LISTS_SOURCE = ("title Lists\nmenu Main\nitem Keys -> keys\nshort keys\n" +
+                "".join("line %s -> about\n" % line for line in LISTS_LINES) + "long about\nline About\n")
+# A function of an element and an index: the left edge (px) of the character at that index of the element's text,
+# found among its text nodes.
+LEFT_OF = ("((e, i) => { const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n;"
+           " while ((n = w.nextNode())) { if (i < n.data.length) { const r = document.createRange();"
+           " r.setStart(n, i); r.setEnd(n, i + 1); return r.getBoundingClientRect().left; } i -= n.data.length; }"
+           " return null; })")
+
 SEARCH_SOURCE = ("title Search test\nmenu Topics\nitem Common words -> common\nitem Long story -> story\n"
                  "item Quasar facts -> facts\n"
                  "long common\nline the common word appears here\nline and here, common again\n"
@@ -489,6 +501,32 @@ class SiteTest(unittest.TestCase):
                 b.viewport(400, 640, phone=True)
                 b.open("file://" + os.path.join(self.folder, "manual", "command-line.html"))
                 b.screenshot(os.path.join(ARGS.screenshot_dir, "site-phone.png"), 400, 640, phone=True)
+
+    def test_lists_on_a_phone(self):
+        """At 400 px a list's lines wrap inside its box instead of scrolling it sideways, their columns where the
+        guide put them; on the A-Z page a title made of a list line's columns keeps them apart."""
+        guide = build(self.folder, "LISTS", LISTS_SOURCE)
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site)
+        with browser.Browser(ARGS.chromium) as b:
+            b.viewport(400, 800, phone=True)
+            b.open("file://" + os.path.join(site, "keys.html"))
+            box = b.evaluate("(() => { const e = document.querySelector('.entry.short');"
+                             " return [e.scrollWidth, e.clientWidth]; })()")
+            self.assertLessEqual(box[0], box[1], "the list's box does not scroll sideways")
+            lines = b.evaluate("[...document.querySelectorAll('.entry.short li')].map(l => l.textContent)")
+            self.assertEqual(lines, LISTS_LINES)
+            columns = b.evaluate("[...document.querySelectorAll('.entry.short li')].map(l => %s(l, 12))" % LEFT_OF)
+            self.assertEqual(len(set(columns)), 1, "the second column starts at one place on every line: %s" % columns)
+            b.open("file://" + os.path.join(site, "a-z.html"))
+            # Cells between a title's first column and its second: from the first column's last character on.
+            gaps = b.evaluate("[...document.querySelectorAll('.az a')].filter(a => a.textContent.includes(' '))"
+                              ".map(a => { const left = %s, t = a.textContent, end = t.indexOf(' ');"
+                              " return [t, (left(a, end + 1) - left(a, end - 1)) / (left(a, 1) - left(a, 0)) - 1]; })"
+                              % LEFT_OF)
+            self.assertEqual(len(gaps), 1, gaps)
+            for text, gap in gaps:
+                self.assertGreaterEqual(gap, 2, "%s: at least two cells between its columns" % text)
 
     def test_lines_as_high_as_the_cell(self):
         guide = build(self.folder, "BOX", BOX_SOURCE)
