@@ -251,9 +251,9 @@ int main(int argc, char** argv) {
     if (a.mode == Mode::TmuxKeys) return TmuxKeys(a);
     PopupScene scene;
     std::string error;
-    // Without a guides folder (no home to make it in) a guide given by path is still shown, on a PC without drive C:.
+    // Without a guides folder (no home to make it in) a guide given by path, or else the installed manual, is still
+    // shown, on a PC without drive C:.
     scene.guidesFolder = GuidesFolder(error);
-    if (scene.guidesFolder.empty() && a.guide.empty()) Fail(error);
     scene.guide = PlacedGuide(a.guide, scene.guidesFolder);
     // Given no guide, drive D: is the one the settings were saved with, where the guide chosen may lie.
     if (a.guide.empty()) scene.guide.driveD = SavedDriveD(scene.guidesFolder);
@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
     case PopupResult::Ended: return 0;
     case PopupResult::NoMoreKeys: return 1;
     case PopupResult::NotAGuide: Fail(a.guide + ": not a guide database");
-    case PopupResult::NoGuide: Fail("no guide: give GUIDE.NG, or put guides into " + scene.guidesFolder);
+    case PopupResult::NoGuide:
+        Fail(scene.guidesFolder.empty() ? error : "no guide: give GUIDE.NG, or put guides into " + scene.guidesFolder);
     case PopupResult::UnknownTerminal: FailTerminalType();
     }
     return 1;

@@ -119,13 +119,20 @@ def installed_manual(term, work, environment):
         check(run.returncode == 2 and run.stderr == message, what + ": " + message.strip(),
               "exit %d: %s" % (run.returncode, run.stderr))
     shutil.copy(os.path.join(environment["QUORVA_GUIDES"], "QUORVA.NG"), manual)
-    for arguments in ([], ["--rows", "43"]):
-        server = Server("manual", "/dev/null", env)
+    # A user whose guides folder cannot be made (no writable home) gets the manual too.
+    blocked = os.path.join(work, "home-is-a-file")
+    with open(blocked, "w") as f:
+        f.write("a file where the home would be\n")
+    homeless = dict(environment, XDG_DATA_HOME=os.path.join(blocked, "share"))
+    del homeless["QUORVA_GUIDES"]
+    for arguments, run_env, who in (([], env, ""), (["--rows", "43"], env, ""),
+                                    ([], homeless, ", for a user without a guides folder")):
+        server = Server("manual", "/dev/null", run_env)
         server.start(80, 43, "%s; echo EXIT $?; sleep 60" % " ".join(["'%s'" % installed] + arguments))
         try:
             up = wait_until(lambda: "Expand  Search..." in server.screen() and "Settings" in server.screen())
             check(up and server.screen().startswith("C:\\>"), "quorva-term %s without a guide shows the installed "
-                  "manual over the DOS prompt" % " ".join(arguments), server.screen())
+                  "manual over the DOS prompt%s" % (" ".join(arguments), who), server.screen())
             server.keys("Escape")
             check(wait_until(lambda: "EXIT 0" in server.screen()), "Esc at the top ends it", server.screen())
         finally:
