@@ -1,4 +1,5 @@
 // ngbuild SOURCE OUT.NG: compiles a guide source into a guide file.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "ngbuild: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "ngbuild: cannot read %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,10 +49,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(guide.bytes.data()), std::streamsize(guide.bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "ngbuild: cannot write %s\n", argv[2]);
+    int reason = out ? 0 : errno;
+    if (out) {
+        out.write(reinterpret_cast<const char*>(guide.bytes.data()), std::streamsize(guide.bytes.size()));
+        out.close();
+        if (!out) reason = errno != 0 ? errno : EIO;
+    }
+    if (reason != 0) {
+        std::fprintf(stderr, "ngbuild: cannot write %s: %s\n", argv[2], std::strerror(reason));
         return 1;
     }
     return 0;

@@ -48,7 +48,11 @@ TEST(NgbuildProgram, CompilesOrReports) {
     EXPECT_EQ(RunNgbuild((dir / "bad.txt").string() + " " + (dir / "BAD.NG").string(), err), 1);
     EXPECT_EQ(err, "ngbuild: " + (dir / "bad.txt").string() + ": line 3: unknown label 'missing'\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "BAD.NG"));
+    // A file it cannot read or write: the path and why.
     EXPECT_EQ(RunNgbuild((dir / "none.txt").string() + " " + (dir / "X.NG").string(), err), 1);
+    EXPECT_EQ(err, "ngbuild: cannot read " + (dir / "none.txt").string() + ": No such file or directory\n");
+    EXPECT_EQ(RunNgbuild((dir / "good.txt").string() + " " + (dir / "none" / "X.NG").string(), err), 1);
+    EXPECT_EQ(err, "ngbuild: cannot write " + (dir / "none" / "X.NG").string() + ": No such file or directory\n");
     EXPECT_EQ(RunNgbuild("", err), 2);
     std::filesystem::remove_all(dir);
 }
