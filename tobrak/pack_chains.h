@@ -20,16 +20,19 @@ struct PairTable {
   uint16_t last[1 << 16];
 };
 
-// Made when a thread first walks chains, so that threads that never do (text, code) spend no memory on it;
-// its pages, from the system untouched, cost memory only as pairs are met. Throws std::bad_alloc.
+// Made when a thread first walks chains, so that threads that never do (text, code) spend no memory on it.
+// Any contents serve (see above), but its pages are written at once: a page first read maps the zero page, and
+// the write after it takes a second fault that flushes the TLB of every processor running the packer's threads
+// (on all 15 processors, random bytes spent a third of their time there). Throws std::bad_alloc.
 inline PairTable& ThreadPairTable() {
   struct Free {
     void operator()(PairTable* table) const { std::free(table); }
   };
   static thread_local std::unique_ptr<PairTable, Free> table;
   if (table == nullptr) {
-    table.reset(static_cast<PairTable*>(std::calloc(1, sizeof(PairTable))));
+    table.reset(static_cast<PairTable*>(std::malloc(sizeof(PairTable))));
     if (table == nullptr) throw std::bad_alloc();
+    std::memset(table.get(), 0xFF, sizeof(PairTable));
   }
   return *table;
 }
