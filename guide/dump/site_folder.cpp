@@ -162,8 +162,9 @@ bool SiteFolder::Open(const std::string& destination, bool replace, std::string&
                                    : Parent(destination_) + "/." + Base(destination_) + FreshPrefix + "XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         // The new site is made beside the old one, so the folder that holds it must be writable, not only OUTDIR.
-        error = "cannot make the folder " + destination_ + " (the new site is made beside it, in " +
-                Parent(destination_) + "): " + Reason();
+        error = inPlace_ ? "cannot write into the folder " + destination_ + ": " + Reason()
+                         : "cannot make the folder " + destination_ + " (the new site is made beside it, in " +
+                               Parent(destination_) + "): " + Reason();
         return false;
     }
     fresh_ = pattern;

@@ -745,6 +745,15 @@ class SiteTest(unittest.TestCase):
             shutil.rmtree(point)
             shutil.rmtree(copy)
         shutil.rmtree(expected)
+        # A mount point that may not be written: the message names it and says why.
+        point = os.path.join(self.folder, "point")
+        os.mkdir(point)
+        result = subprocess.run([unshare, "--user", "--map-root-user", "--mount", "sh", "-c",
+                                 'mount -t tmpfs -o ro none "$1" && "$2" --html "$3" "$1"', "sh", point, ARGS.ngdump,
+                                 guide], capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stderr), (1, "ngdump: %s: cannot write into the folder %s: "
+                                                                "Read-only file system\n" % (guide, point)))
+        os.rmdir(point)
 
     def test_options(self):
         guide = build(self.folder, "SITE", SOURCE)
