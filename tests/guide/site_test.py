@@ -239,7 +239,7 @@ class SiteCrawl:
 # A list whose lines have two columns and are wider than a phone.
 LISTS_LINES = ["F1          the About box, which tells what the program is and who made it",
                "Ctrl-Break  does nothing while the viewer is up, as on DOS, whatever you press"]
-LISTS_SOURCE = ("title Lists\nmenu Main\nitem Keys -> keys\nshort keys\n" +
+LISTS_SOURCE = ("title Lists\nmenu Main\nitem Keys that a user presses, and what each does -> keys\nshort keys\n" +
                 "".join("line %s -> about\n" % line for line in LISTS_LINES) + "long about\nline About\n")
 # A function of an element and an index: the left edge (px) of the character at that index of the element's text,
 # found among its text nodes.
@@ -503,14 +503,18 @@ class SiteTest(unittest.TestCase):
                 b.screenshot(os.path.join(ARGS.screenshot_dir, "site-phone.png"), 400, 640, phone=True)
 
     def test_lists_on_a_phone(self):
-        """At 400 px a list's lines wrap inside its box instead of scrolling it sideways, their columns where the
-        guide put them; on the A-Z page a title made of a list line's columns keeps them apart."""
+        """At 400 px a menu's items and a list's lines wrap inside their boxes instead of scrolling them sideways,
+        the list's columns where the guide put them; on the A-Z page a title made of a list line's columns keeps them apart."""
         guide = build(self.folder, "LISTS", LISTS_SOURCE)
         site = os.path.join(self.folder, "site")
         make_site(guide, site)
         with browser.Browser(ARGS.chromium) as b:
             b.viewport(400, 800, phone=True)
-            b.open("file://" + os.path.join(site, "keys.html"))
+            b.open("file://" + os.path.join(site, "index.html"))
+            box = b.evaluate("(() => { const e = document.querySelector('.menu ul');"
+                             " return [e.scrollWidth, e.clientWidth]; })()")
+            self.assertLessEqual(box[0], box[1], "the menu's box does not scroll sideways")
+            b.open(b.evaluate("document.querySelector('.menu a').href"))
             box = b.evaluate("(() => { const e = document.querySelector('.entry.short');"
                              " return [e.scrollWidth, e.clientWidth]; })()")
             self.assertLessEqual(box[0], box[1], "the list's box does not scroll sideways")
@@ -524,9 +528,10 @@ class SiteTest(unittest.TestCase):
                               ".map(a => { const left = %s, t = a.textContent, end = t.indexOf(' ');"
                               " return [t, (left(a, end + 1) - left(a, end - 1)) / (left(a, 1) - left(a, 0)) - 1]; })"
                               % LEFT_OF)
-            self.assertEqual(len(gaps), 1, gaps)
-            for text, gap in gaps:
-                self.assertGreaterEqual(gap, 2, "%s: at least two cells between its columns" % text)
+            gaps = dict(gaps)
+            self.assertGreaterEqual(gaps[" ".join(LISTS_LINES[0].split())], 2, "at least two cells between columns")
+            self.assertAlmostEqual(gaps["Keys that a user presses, and what each does"], 1, 1,
+                                   "words of a title without columns stay one blank apart")
 
     def test_lines_as_high_as_the_cell(self):
         guide = build(self.folder, "BOX", BOX_SOURCE)
