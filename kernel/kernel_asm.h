@@ -18,3 +18,12 @@
 /* Directions of a medium's Move routine (DL). */
 #define ToMedium 0
 #define FromMedium 1
+
+/* The Medium_ values and MediumCount as assembler symbols, counted along the list as kernel/kernel_layout.h's enum
+   counts them (the rest of this file is kept as written). */
+// clang-format off
+#define MEDIUM_VALUE(Name, ...) .set Medium_##Name, MediumCount; .set MediumCount, MediumCount + 1;
+        .set Medium_None, 0
+        .set MediumCount, 1
+        SWAP_MEDIA(MEDIUM_VALUE)
+#undef MEDIUM_VALUE

@@ -60,13 +60,16 @@
 #define F_HotkeyPending 0x0008
 #define F_RemovalApproved 0x0010
 
-/* Swap media, the values of SwapMedium: each has a row of resident routines in MediumTable (kernel/swap_media.S)
-   and, but for Medium_None, a row in SwapMedia (kernel/swap_media.cpp) with its allocation in C++. */
-#define Medium_None 0 /* nothing swapped: the whole program stays resident */
-#define Medium_File 1
-#define Medium_Xms 2
-#define Medium_Ems 3
-#define MediumCount 4
+/* Swap media, the values of SwapMedium: Medium_None (nothing swapped, the whole program stays resident), then one
+   per row of kernel/swap_media_list.h in its order, and MediumCount (for the assembly in kernel/kernel_asm.h). Each
+   has a row of resident routines in MediumTable (kernel/swap_media.S), all but Medium_None a row in SwapMedia
+   (kernel/swap_media.cpp). */
+#include "kernel/swap_media_list.h"
+#ifndef __ASSEMBLER__
+#define MEDIUM_VALUE(Name, ...) Medium_##Name,
+enum SwapMediumValue : unsigned char { Medium_None, SWAP_MEDIA(MEDIUM_VALUE) MediumCount };
+#undef MEDIUM_VALUE
+#endif
 
 /* A row of MediumTable: the offsets of the medium's resident routines (contracts in kernel/swap_media.S). */
 #define MR_Open 0

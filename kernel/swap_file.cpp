@@ -27,7 +27,7 @@ bool SwapFileCreatable(const TextOf<SwapFileNameLength>& name) {
 }  // namespace
 
 // More free space than two images on the drive of the (expanded) swap file name, and a file that can be created.
-bool AllocateSwapFile() {
+bool AllocateFile() {
     int32_t needed = 2 * ResidentParams.SwapLength;
     // Drive 0 would ask DOS about the current drive: a name like "@:" has no drive and no room at all.
     uint8_t drive = uint8_t(ResidentParams.SwapFileName.chars[0] - 0x40);

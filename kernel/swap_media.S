@@ -1,4 +1,4 @@
-// The swap media's resident routines, one row per medium in the order of the Medium_ values.
+// The swap media's resident routines: a row per medium, in the order of the Medium_ values (kernel/swap_media_list.h).
 #include "kernel/kernel_asm.h"
         .code16
         .section .kernel, "ax", @progbits
@@ -14,9 +14,8 @@
         .globl MediumTable
 MediumTable:
         .word NoRoutine, NoRoutine, NoRoutine, FileRelease      /* Medium_None: a swap file left behind goes */
-        .word FileOpen, FileMove, FileClose, FileRelease        /* Medium_File */
-        .word NoRoutine, XmsMoveSlot, NoRoutine, XmsRelease     /* Medium_Xms */
-        .word NoRoutine, EmsMoveSlot, NoRoutine, EmsRelease     /* Medium_Ems */
+#define MEDIUM_ROUTINES(Name, Open, Move, Close, Release) .word Open, Move, Close, Release;
+        SWAP_MEDIA(MEDIUM_ROUTINES)
 MediumTableEnd:
         .if MediumTableEnd - MediumTable - MediumCount * MediumRowSize
         .error "MediumTable needs one row per medium"

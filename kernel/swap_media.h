@@ -1,6 +1,8 @@
-// The swap media the program can allocate, in the order of preference: the first that can be had holds the image.
+// The swap media the program can allocate, in the order of kernel/swap_media_list.h: the first that can be had
+// holds the image.
 #pragma once
 #include <stdint.h>
+#include "kernel/swap_media_list.h"
 
 struct SwapMediumRow {
     uint8_t Medium;  // the Medium_ value the kernel's resident routines know it by (kernel/swap_media.S)
@@ -11,6 +13,7 @@ struct SwapMediumRow {
 extern const SwapMediumRow SwapMedia[];
 extern const uint8_t SwapMediumCount;
 
-bool AllocateXms();
-bool AllocateEms();
-bool AllocateSwapFile();
+// Allocate<Name>() of each medium of the list, in kernel/swap_<name>.cpp.
+#define DECLARE_ALLOCATION(Name, ...) bool Allocate##Name();
+SWAP_MEDIA(DECLARE_ALLOCATION)
+#undef DECLARE_ALLOCATION
