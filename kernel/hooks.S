@@ -9,7 +9,7 @@
         .globl KeyboardHook
 KeyboardHook:
         sti
-        testw $(F_Active | F_HotkeyPending), K(Flags)
+        testb $(F_Active | F_HotkeyPending), K(Flags)
         jnz 2f
         pushl %eax                      /* what a C++ call may change: EAX, ECX, EDX */
         pushl %ecx
@@ -51,7 +51,7 @@ KeyboardHook:
 TimerHook:
         pushf
         lcall *PREVIOUS(HOOK_TIMER)
-        testw $F_HotkeyPending, K(Flags)
+        testb $F_HotkeyPending, K(Flags)
         jnz 1f
         iret
 1:      pushw %ds
@@ -76,7 +76,7 @@ IdleHook:
         pushf
         lcall *PREVIOUS(HOOK_IDLE)
         cli
-        testw $F_HotkeyPending, K(Flags)
+        testb $F_HotkeyPending, K(Flags)
         jz 1f
         jmp Activate
 1:      iret
@@ -89,7 +89,7 @@ IdleHook:
         .globl KeyWaitHook
 KeyWaitHook:
         sti
-        cmpb $0x00, %ah
+        testb %ah, %ah
         je 1f
         cmpb $0x10, %ah
         je 1f

@@ -39,7 +39,6 @@ struct KernelBlockRecord {
     uint8_t SwapMedium;  // a Medium_ value
     uint16_t SwapHandle;
     uint16_t MemHandle;
-    uint32_t Remaining;
     int32_t SwapLength;
     FarPointer SwapStart;
     XmsMoveRecord XmsMove;
@@ -75,7 +74,6 @@ static_assert(offsetof(KernelBlockRecord, SavedBreak) == KB_SavedBreak, "kernel 
 static_assert(offsetof(KernelBlockRecord, SwapMedium) == KB_SwapMedium, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapHandle) == KB_SwapHandle, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, MemHandle) == KB_MemHandle, "kernel layout");
-static_assert(offsetof(KernelBlockRecord, Remaining) == KB_Remaining, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapLength) == KB_SwapLength, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, SwapStart) == KB_SwapStart, "kernel layout");
 static_assert(offsetof(KernelBlockRecord, XmsMove) == KB_XmsMove, "kernel layout");

@@ -18,23 +18,22 @@
 #define KB_SwapMedium 37 /* which swap medium holds the image: a Medium_ value */
 #define KB_SwapHandle 38
 #define KB_MemHandle 40
-#define KB_Remaining 42
-#define KB_SwapLength 46
-#define KB_SwapStart 50
-#define KB_XmsMove 54
-#define KB_XmsEntry 70
-#define KB_EmsFrame 74
-#define KB_EmsPagesPerImage 76
-#define KB_VectorSnapshot 78
-#define KB_KernelStack 1102
-#define KB_KernelStackEnd 1486
-#define KB_ScreenColumns 1486
-#define KB_ScreenSegment 1487
-#define KB_SavedTopRow 1489
-#define KB_Messages 1649
-#define KB_HookTable 1718
-#define KB_TerminateAddress 1768 /* where DOS returns when the program terminates (kept resident) */
-#define KB_Size 1772
+#define KB_SwapLength 42
+#define KB_SwapStart 46
+#define KB_XmsMove 50
+#define KB_XmsEntry 66
+#define KB_EmsFrame 70
+#define KB_EmsPagesPerImage 72
+#define KB_VectorSnapshot 74
+#define KB_KernelStack 1098
+#define KB_KernelStackEnd 1482
+#define KB_ScreenColumns 1482
+#define KB_ScreenSegment 1483
+#define KB_SavedTopRow 1485
+#define KB_Messages 1645
+#define KB_HookTable 1714
+#define KB_TerminateAddress 1764 /* where DOS returns when the program terminates (kept resident) */
+#define KB_Size 1768
 
 /* The swap file's ASCIIZ path lives in the kernel's PSP, in the second half of the command tail, which DOS no
    longer needs once the program runs (the first half stays free for a find-first record in the default DTA). */
@@ -53,7 +52,7 @@
 #define XM_DestinationHandle 10
 #define XM_DestinationOffset 12
 
-/* Flags bits. */
+/* Flags bits, all in the low byte, which the kernel tests on its own (testb). */
 #define F_AllowGraphics 0x0001
 #define F_GraphicsMode 0x0002
 #define F_Active 0x0004

@@ -32,10 +32,10 @@ Activate:
         int $0x21
         call ExchangeVectorTable
         call CheckVideoMode
-        testw $F_GraphicsMode, K(Flags)
-        jz 1f
-        testw $F_AllowGraphics, K(Flags)
-        jnz 1f
+        movb K(Flags), %al
+        andb $(F_GraphicsMode | F_AllowGraphics), %al
+        cmpb $F_GraphicsMode, %al       /* a graphics mode, and graphics not allowed */
+        jne 1f
 Refuse: call Buzz                       /* nothing has been swapped in */
         jmp RestoreInterruptedContext
 1:      movb $1, %bl
@@ -45,11 +45,9 @@ Refuse: call Buzz                       /* nothing has been swapped in */
         int $0x21
         movw %bx, K(InterruptedDta)
         movw %es, K(InterruptedDta + 2)
-        pushw %ds
         ldsw K(OwnDta), %dx
         movb $0x1A, %ah
         int $0x21
-        popw %ds
         movw $0x3300, %ax
         int $0x21
         movb %dl, K(SavedBreak)
@@ -79,11 +77,9 @@ PopDown:
         movw $0x3301, %ax
         movb K(SavedBreak), %dl
         int $0x21
-        pushw %ds
         ldsw K(InterruptedDta), %dx
         movb $0x1A, %ah
         int $0x21
-        popw %ds
         xorb %bl, %bl
         call ExchangeImages
 RestoreInterruptedContext:

@@ -57,7 +57,7 @@ RemoteEntry:
    Results are not examined. Preserves all registers but the flags. */
         .globl RemoveResident
 RemoveResident:
-        testw $F_RemovalApproved, K(Flags)
+        testb $F_RemovalApproved, K(Flags)
         jnz 1f
         ret
 1:      pushal

@@ -23,18 +23,27 @@ ExchangeImages:
         movb $FromMedium, %dl
         call MoveImage
         movw $MR_Close, %ax
-        call CallMedium
-1:      ret
+        jmp UseMedium
+1:      testb %bl, %bl                  /* swapping out: the other programs' memory is on the medium only */
+        jz SwapFailure
+        stc
+        ret
 
 /* MoveImage. In: DL = ToMedium or FromMedium, BL = slot (0 or 1), the medium open. One image between memory and
-   that slot. Preserves BX and DX; clobbers EAX, ECX, SI, DI, BP, DS, ES. */
+   that slot; a failure is the swap failure. Preserves BX and DX; clobbers EAX, ECX, ESI, EDI, EBP, DS, ES. */
         .globl MoveImage
 MoveImage:
         movw $MR_Move, %ax
 
+/* UseMedium. CallMedium, whose failure is the swap failure. */
+UseMedium:
+        call CallMedium
+        jc SwapFailure
+        ret
+
 /* CallMedium. In: AX = a routine's place in a MediumTable row (MR_Open ...), BL and DL for the routine. Calls that
-   routine of the medium SwapMedium names. Out: the routine's carry. Preserves BX and DX; clobbers EAX, ECX, SI, DI,
-   BP, DS, ES. */
+   routine of the medium SwapMedium names. Out: the routine's carry. Preserves BX and DX; clobbers EAX, ECX, ESI,
+   EDI, EBP, DS, ES. */
         .globl CallMedium
 CallMedium:
         pushw %bx
@@ -50,10 +59,9 @@ CallMedium:
         popw %bx
         ret
 
-/* SaveTopRow: the top row's 80 cells into SavedTopRow, then its first ScreenColumns cells cleared to 7020h.
-   ShowSwapMessage: in SI = message offset, CX = length; the row cleared again, the message from the fifth cell on.
-   RestoreTopRow: the 80 cells back. All preserve every register and the flags but the flags SaveTopRow and
-   ShowSwapMessage leave. */
+/* SaveTopRow: the top row's 80 cells into SavedTopRow. RestoreTopRow: the 80 cells back. ShowSwapMessage: in SI =
+   message offset, CX = length; the row's first ScreenColumns cells cleared to 7020h, the message from the fifth
+   cell on. All preserve every register; the flags they leave are undefined. */
         .globl SaveTopRow
 SaveTopRow:
         pushaw
@@ -64,40 +72,7 @@ SaveTopRow:
         pushw %cs
         popw %es
         movw $KernelBlock + KB_SavedTopRow, %di
-        movw $80, %cx
-        rep movsw
-        call ClearTopRow
-        popw %es
-        popw %ds
-        popaw
-        ret
-
-/* ClearTopRow. Clobbers AX, CX, DI, ES. */
-ClearTopRow:
-        movw K(ScreenSegment), %es
-        xorw %di, %di
-        xorb %ch, %ch
-        movb K(ScreenColumns), %cl
-        movw $0x7020, %ax
-        rep stosw
-        ret
-
-        .globl ShowSwapMessage
-ShowSwapMessage:
-        pushaw
-        pushw %es
-        pushw %cx
-        call ClearTopRow
-        popw %cx
-        movw $8, %di
-1:      movb %cs:(%si), %al
-        stosb
-        incw %di
-        incw %si
-        loop 1b
-        popw %es
-        popaw
-        ret
+        jmp 1f
 
         .globl RestoreTopRow
 RestoreTopRow:
@@ -109,17 +84,35 @@ RestoreTopRow:
         movw $KernelBlock + KB_SavedTopRow, %si
         movw K(ScreenSegment), %es
         xorw %di, %di
-        movw $80, %cx
+1:      movw $80, %cx
         rep movsw
         popw %es
         popw %ds
         popaw
         ret
 
+        .globl ShowSwapMessage
+ShowSwapMessage:
+        pushaw
+        pushw %es
+        movw %cx, %dx
+        movw K(ScreenSegment), %es
+        xorw %di, %di
+        movzbw K(ScreenColumns), %cx
+        movw $0x7020, %ax
+        rep stosw
+        movw %dx, %cx
+        movw $8, %di
+1:      lodsb %cs:(%si), %al
+        stosw                           /* AH stays the attribute 70h */
+        loop 1b
+        popw %es
+        popaw
+        ret
+
 /* SwapFailure. Shows the failure message on the top row, buzzes and stops the machine; never returns. */
         .globl SwapFailure
 SwapFailure:
-        call SaveTopRow
         movw $SwapFailureMessage, %si
         movw $SwapFailureMessageLength, %cx
         call ShowSwapMessage

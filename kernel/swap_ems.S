@@ -10,37 +10,32 @@ EmsMoveSlot:
         imulw K(EmsPagesPerImage), %bx
 
 /* EmsTransfer. In: DL = ToMedium or FromMedium, BX = first logical page. Moves SwapLength bytes through physical
-   page 0, one 16 KB page at a time; the page map is saved before and restored after. Clobbers AX, BX, ECX, DX,
-   SI, DI, BP, DS, ES. */
+   page 0, one 16 KB page at a time; the page map is saved before and restored after (the restore's status is not
+   examined). Clobbers AX, BX, ECX, ESI, DI, BP, DS, ES. */
 EmsTransfer:
-        movl K(SwapLength), %ecx
-        movl %ecx, K(Remaining)
-        movb %dl, %cl
         movb $0x47, %ah
-        movw K(MemHandle), %dx
-        int $0x67
-        testb %ah, %ah
-        jnz SwapFailure
-        movb %cl, %dl
+        call EmsCall
+        jc 9f
+        movl K(SwapLength), %esi        /* bytes still to move */
         movw K(SwapStart + 2), %bp      /* memory segment; the offset stays */
 1:      movw $0x4400, %ax
-        pushw %dx
-        movw K(MemHandle), %dx
-        int $0x67
-        popw %dx
-        testb %ah, %ah
-        jnz SwapFailure
-        movl K(Remaining), %ecx
-        cmpl $16384, %ecx
-        jb 2f
+        call EmsCall
+        jc 9f
         movl $16384, %ecx
-2:      subl %ecx, K(Remaining)
+        cmpl %ecx, %esi
+        jae 2f
+        movl %esi, %ecx
+2:      subl %ecx, %esi
+        pushl %esi
         movw %bp, %ds                   /* DS:SI the memory, ES:DI the page; the other way round from the medium */
         movw K(SwapStart), %si
         movw K(EmsFrame), %es
         xorw %di, %di
-        cmpb $ToMedium, %dl
-        je 4f
+        .if ToMedium
+        .error "EmsTransfer takes ToMedium for 0"
+        .endif
+        testb %dl, %dl
+        jz 4f
         pushw %ds
         pushw %es
         popw %ds
@@ -50,19 +45,27 @@ EmsTransfer:
         rep movsw
         jnc 5f
         movsb
-5:      incw %bx
+5:      popl %esi
+        incw %bx
         addw $0x400, %bp
-        cmpl $0, K(Remaining)
-        jne 1b
+        testl %esi, %esi
+        jnz 1b
         movb $0x48, %ah
-        movw K(MemHandle), %dx
-        int $0x67
-        ret
+        call EmsCall
+        clc
+9:      ret
 
 /* EmsRelease. Deallocates the pages (EMS function 45h). */
         .globl EmsRelease
 EmsRelease:
         movb $0x45, %ah
+
+/* EmsCall. In: AH = EMS function, AL and BX for it. Calls it for MemHandle. Out: carry set when its status (AH)
+   was not 0. Clobbers AX; preserves DX. */
+EmsCall:
+        pushw %dx
         movw K(MemHandle), %dx
         int $0x67
+        popw %dx
+        negb %ah                        /* carry when the status is not 0 */
         ret

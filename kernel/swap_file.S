@@ -7,8 +7,7 @@
         .set WriteFile, 0x40
 
 /* FileOpen. The status row shows the direction; the file gets normal attributes and is opened for reading and
-   writing. A file that cannot be opened (deleted by the user, say) refuses a swap-in with carry set, the top row put
-   back; swapping out it is a swap failure. */
+   writing. A file that cannot be opened (deleted by the user, say) fails with the top row put back. */
         .globl FileOpen
 FileOpen:
         call SaveTopRow
@@ -30,9 +29,7 @@ FileOpen:
         jc 2f
         movw %ax, K(SwapHandle)
         ret
-2:      testb %bl, %bl                  /* swapping out: the other programs' memory is on the medium only */
-        jz SwapFailure
-        call RestoreTopRow
+2:      call RestoreTopRow
         stc
         ret
 
@@ -49,59 +46,54 @@ FileMove:
         movw %cx, %dx
         shrl $16, %ecx
         int $0x21
-        jc SwapFailure
         popw %ax
+        jc DiskTransferEnd
 
 /* DiskTransfer. In: AH = 3Fh (read into memory) or 40h (write from memory). Moves SwapLength bytes from
-   SwapStart on in chunks of 32 KB. Clobbers AX, BX, ECX, DX. */
+   SwapStart on in chunks of 32 KB. Out: carry set on a DOS error or a short transfer. Clobbers AX, BX, ECX, DX, ESI,
+   BP, DS. */
         .globl DiskTransfer
 DiskTransfer:
-        pushw %ds
-        movl K(SwapLength), %ecx
-        movl %ecx, K(Remaining)
+        movw %ax, %bp
+        movl K(SwapLength), %esi        /* bytes still to move */
         ldsw K(SwapStart), %dx
-        movb %ah, %bh
-1:      movl K(Remaining), %ecx
-        cmpl $32768, %ecx
-        jb 2f
-        movl $32768, %ecx
-2:      subl %ecx, K(Remaining)
-        movb %bh, %ah
-        pushw %bx
+1:      movl $32768, %ecx
+        cmpl %ecx, %esi
+        jae 2f
+        movl %esi, %ecx
+2:      subl %ecx, %esi
+        movw %bp, %ax
         movw K(SwapHandle), %bx
         int $0x21
-        popw %bx
-        jc SwapFailure
+        jc DiskTransferEnd
         cmpw %cx, %ax
-        jne SwapFailure
+        jb DiskTransferEnd              /* fewer bytes than asked */
         movw %ds, %ax
         addw $0x800, %ax
         movw %ax, %ds
-        cmpl $0, K(Remaining)
-        jne 1b
-        popw %ds
+        testl %esi, %esi
+        jnz 1b
+DiskTransferEnd:
         ret
 
-/* FileClose. Closes the file, hidden and system again, and puts the top row back. */
+/* FileClose. Puts the top row back, closes the file and makes it hidden and system again. */
         .globl FileClose
 FileClose:
-        call CloseSwapFile
-        jmp RestoreTopRow
+        call RestoreTopRow
 
-/* CloseSwapFile. Closes SwapHandle and gives the file hidden and system attributes (06h). Clobbers AX, BX, CX, DX,
-   DS. */
+/* CloseSwapFile. Closes SwapHandle and gives the file hidden and system attributes (06h). Out: carry set on
+   failure. Clobbers AX, BX, CX, DX, DS. */
 CloseSwapFile:
         movb $0x3E, %ah
         movw K(SwapHandle), %bx
         int $0x21
-        jc SwapFailure
+        jc 1f
         movw K(OwnPsp), %ds
         movw $0x4301, %ax
         movw $0x06, %cx
         movw $PSP_SwapFileName, %dx
         int $0x21
-        jc SwapFailure
-        ret
+1:      ret
 
 /* FileRelease. The file deleted (normal attributes first, so that a hidden and system file goes too). */
         .globl FileRelease
@@ -117,7 +109,7 @@ FileRelease:
 
         .text
 /* CreateSwapFile. The first image, going resident: a new hidden and system swap file holding the image in both
-   slots, so that it has its full size from the start. Halts on failure. Clobbers EAX, EBX, ECX, EDX, DS. */
+   slots, so that it has its full size from the start. Halts on failure. Clobbers EAX, EBX, ECX, EDX, ESI, BP, DS. */
         .globl CreateSwapFile
 CreateSwapFile:
         movw K(OwnPsp), %ds
@@ -125,10 +117,15 @@ CreateSwapFile:
         movw $0x06, %cx
         movw $PSP_SwapFileName, %dx
         int $0x21
-        jc SwapFailure
+        jc 1f
         movw %ax, K(SwapHandle)
         movb $WriteFile, %ah
         call DiskTransfer
+        jc 1f
         movb $WriteFile, %ah
         call DiskTransfer
-        jmp CloseSwapFile
+        jc 1f
+        call CloseSwapFile
+        jnc 2f
+1:      jmp SwapFailure
+2:      ret

@@ -4,12 +4,13 @@
         .section .kernel, "ax", @progbits
 
 /* The routines of a row, all called through CallMedium on KernelStack with interrupts enabled, BL = the slot that
-   receives the memory's contents (1 swapping in, 0 swapping out), and free to clobber EAX, ECX, SI, DI, BP, DS, ES:
-   - Open: makes the medium ready for an exchange. Carry set refuses the popup; allowed only when swapping in and
-     before anything has moved or been shown. Any other failure: SwapFailure.
-   - Move: in DL = ToMedium or FromMedium, one image between memory and slot BL; failures: SwapFailure.
-   - Close: ends the exchange; carry clear. Failures: SwapFailure.
-   - Release: gives the medium back when the program is removed; results are not examined.
+   receives the memory's contents (1 swapping in, 0 swapping out), and free to clobber EAX, ECX, ESI, EDI, EBP, DS,
+   ES. Each returns carry clear on success and carry set on failure, which ExchangeImages turns into SwapFailure but
+   for an Open swapping in, which refuses the popup (nothing has moved yet, and the screen must be as it was):
+   - Open: makes the medium ready for an exchange.
+   - Move: in DL = ToMedium or FromMedium, one image between memory and slot BL.
+   - Close: ends the exchange.
+   - Release: gives the medium back when the program is removed; its result is not examined.
    The first image (KernelFirstImage) is written with Move, but for the swap file, which it creates. */
         .globl MediumTable
 MediumTable:

@@ -9,18 +9,19 @@ XmsMoveSlot:
         movzbl %bl, %ebx
         imull K(SwapLength), %ebx
 
-/* XmsTransfer. In: DL = ToMedium or FromMedium, EBX = offset in the XMS block. The whole image in one move: the
-   memory side (handle 0, SwapStart) is the source going to the medium, the destination coming from it. Clobbers
-   EAX, SI, DI, DS. */
+/* XmsTransfer. In: DL = ToMedium or FromMedium, EBX = offset in the XMS block. The whole image in one move (its
+   length was filled in by AllocateXms): the memory side (handle 0, SwapStart) is the source going to the medium,
+   the destination coming from it. Clobbers EAX, SI, DI, DS. */
 XmsTransfer:
         pushw %cs
         popw %ds
-        movl K(SwapLength), %eax
-        movl %eax, K(XmsMove + XM_Length)
         movw $KernelBlock + KB_XmsMove + XM_SourceHandle, %si
         movw $KernelBlock + KB_XmsMove + XM_DestinationHandle, %di
-        cmpb $ToMedium, %dl
-        je 1f
+        .if ToMedium
+        .error "XmsTransfer takes ToMedium for 0"
+        .endif
+        testb %dl, %dl
+        jz 1f
         xchgw %si, %di
 1:      movw $0, (%si)
         movl K(SwapStart), %eax
@@ -31,8 +32,7 @@ XmsTransfer:
         movw $KernelBlock + KB_XmsMove, %si
         movb $0x0B, %ah
         lcall *K(XmsEntry)
-        cmpw $1, %ax
-        jne SwapFailure
+        cmpw $1, %ax                    /* the driver answers 1 for success, 0 for failure: carry when 0 */
         ret
 
 /* XmsRelease. Frees the block (XMS function 0Ah). */

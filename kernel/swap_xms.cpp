@@ -19,5 +19,7 @@ bool AllocateXms() {
     FarCall(entry, r);
     if (r.ax != 1) return false;
     SetKernelWord(&KernelBlock.MemHandle, r.dx);
+    uint32_t length = uint32_t(ResidentParams.SwapLength);  // every move carries the whole image
+    CopyToFar(KernelField(&KernelBlock.XmsMove.Length), &length, 4);
     return true;
 }

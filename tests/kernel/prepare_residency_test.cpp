@@ -129,6 +129,9 @@ TEST_F(PrepareResidencyTest, TheMediumIsXmsThenEmsThenTheSwapFile) {
             FarPointer entry;
             CopyFromFar(&entry, KernelField(&KernelBlock.XmsEntry), 4);
             EXPECT_EQ(LinearAddress(entry), LinearAddress(XmsDriver)) << c.what;
+            uint32_t moveLength = 0;  // every move carries the whole image, filled in once
+            CopyFromFar(&moveLength, KernelField(&KernelBlock.XmsMove.Length), 4);
+            EXPECT_EQ(moveLength, length) << c.what;
         }
         if (c.medium == Medium_Ems) {
             EXPECT_EQ(KernelWord(&KernelBlock.MemHandle), EmsHandle) << c.what;
