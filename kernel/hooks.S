@@ -46,7 +46,8 @@ KeyboardHook:
         iret
 
 /* TimerHook (INT 08h). In: timer interrupt. The previous handler runs first; with a hotkey pending, the popup
-   starts when DOS is free (InDOS 0, no disk call running), else the countdown runs and ends in a buzz. */
+   starts at a safe moment (IsSafeMoment: InDOS 0, no disk call running), else the countdown runs and ends in a
+   buzz. */
         .globl TimerHook
 TimerHook:
         pushf
@@ -56,15 +57,19 @@ TimerHook:
         iret
 1:      pushw %ds
         pushw %bx
+        pushw %dx
+        pushl %eax
         ldsw K(InDosPtr), %bx
-        cmpb $0, (%bx)
+        movb (%bx), %al
+        movb K(DiskBusy), %dl
+        calll IsSafeMoment              /* C++, on the interrupted program's stack; keeps every register but EAX */
+        testb %al, %al
+        popl %eax
+        popw %dx
         popw %bx
         popw %ds
-        jne 2f
-        cmpb $0, K(DiskBusy)
-        jne 2f
-        jmp Activate
-2:      decb K(Countdown)
+        jnz Activate
+        decb K(Countdown)
         jnz 3f
         andw $~F_HotkeyPending, K(Flags)
         call Buzz

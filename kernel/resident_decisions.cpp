@@ -9,3 +9,5 @@ bool IsHotkey(uint16_t keyboard, uint16_t hotkey1, uint16_t hotkey2) {
 }
 
 bool IsTextMode(uint8_t mode) { return mode == 7 || int8_t(mode) <= 3; }
+
+bool IsSafeMoment(uint8_t inDos, uint8_t diskBusy) { return (inDos | diskBusy) == 0; }

@@ -15,4 +15,10 @@ bool IsHotkey(uint16_t keyboard, uint16_t hotkey1, uint16_t hotkey2);
 __attribute__((no_caller_saved_registers, target("general-regs-only")))
 #endif
 bool IsTextMode(uint8_t mode);
+// The timer hook's safe moment for a pending popup: DOS is inside no call (inDos, its InDOS byte, is 0) and no disk
+// call is running (diskBusy, the disk hooks' count, is 0). Keeps every register but EAX for its caller.
+#ifdef QUORVA_DOS
+__attribute__((no_caller_saved_registers, target("general-regs-only")))
+#endif
+bool IsSafeMoment(uint8_t inDos, uint8_t diskBusy);
 }

@@ -1,4 +1,5 @@
-// The resident kernel's decisions that are C++: which key presses are hotkeys, which video modes are text modes.
+// The resident kernel's decisions that are C++: which key presses are hotkeys, which video modes are text modes, when
+// a pending popup may start.
 #include <gtest/gtest.h>
 #include <ios>
 #include "kernel/resident_decisions.h"
@@ -45,6 +46,17 @@ TEST(ResidentDecisionsTest, TextModesAreSevenAndTheModesUpToThreeReadAsSignedByt
         EXPECT_TRUE(IsTextMode(uint8_t(mode))) << std::hex << mode;
     for (int mode : {0x04, 0x05, 0x06, 0x08, 0x0D, 0x0F, 0x10, 0x12, 0x13, 0x6A, 0x7F})
         EXPECT_FALSE(IsTextMode(uint8_t(mode))) << std::hex << mode;
+}
+
+TEST(ResidentDecisionsTest, APopupStartsOnlyWhenDosIsInNoCallAndNoDiskCallRuns) {
+    struct Case {
+        uint8_t inDos, diskBusy;
+        bool safe;
+    } cases[] = {
+        {0, 0, true}, {1, 0, false}, {0, 1, false}, {1, 1, false}, {0x80, 0, false}, {0, 0xFF, false}, {2, 3, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSafeMoment(c.inDos, c.diskBusy), c.safe) << int(c.inDos) << " " << int(c.diskBusy);
 }
 
 }  // namespace
