@@ -12,7 +12,8 @@
 
 namespace tobrak {
 
-class ArchiveWriter {
+// It takes a packer's stream as a ByteSink: what is written is appended to the block.
+class ArchiveWriter : public ByteSink {
 public:
   // file holds the data area of the archive that summary describes (checked, not damaged).
   ArchiveWriter(ArchiveFile& file, ArchiveSummary& summary) : file_(file), summary_(summary) {}
@@ -22,6 +23,7 @@ public:
   ArchiveStatus BeginEntry(uint64_t leastLength);
   // Appends bytes to the block; false if writing fails.
   bool Append(const void* bytes, size_t size);
+  bool Write(const uint8_t* bytes, size_t size) override { return Append(bytes, size); }
   // Appends the size bytes of input from offset 0 on, in pieces through the buffer; false if reading
   // (readFailed) or writing fails.
   bool AppendFrom(ByteSource& input, uint32_t size, WorkBuffer buffer, bool* readFailed);

@@ -2,35 +2,12 @@
 // block's header.
 #include "tobrak/pack_block.h"
 
-#include <cstring>
-
+#include "tobrak/memory_bytes.h"
 #include "tobrak/pack_variants.h"
 #include "tobrak/stream_packer.h"
 
 namespace tobrak {
 namespace {
-
-class MemoryInput : public PackInput {
-public:
-  explicit MemoryInput(const uint8_t* bytes) : bytes_(bytes) {}
-  const uint8_t* Fetch(uint64_t offset, uint32_t, uint8_t*) override { return bytes_ + offset; }
-
-private:
-  const uint8_t* bytes_;
-};
-
-class MemoryOutput : public PackOutput {
-public:
-  explicit MemoryOutput(uint8_t* at) : at_(at) {}
-  bool Write(const uint8_t* bytes, size_t size) override {
-    std::memcpy(at_, bytes, size);
-    at_ += size;
-    return true;
-  }
-
-private:
-  uint8_t* at_;
-};
 
 PackOptions WithParse(ParseFunction parse) {
   PackOptions options = DefaultPackOptions();
@@ -46,13 +23,6 @@ uint32_t PackBlockWith(uint32_t n, const uint8_t* input, uint8_t* area, const Pa
   uint32_t packedLength = uint32_t(PackStream(n, in, out, options).packedLength);
   EncodePackedHeader(packedLength, n, area);
   return packedLength;
-}
-
-void EncodePackedHeader(uint32_t packedLength, uint32_t unpackedLength, uint8_t* at) {
-  for (int i = 0; i < 4; ++i) {
-    at[i] = uint8_t(packedLength >> 8 * i);
-    at[4 + i] = uint8_t(unpackedLength >> 8 * i);
-  }
 }
 
 uint32_t PackBlockPortable(uint32_t n, const uint8_t* input, uint8_t* area) {

@@ -4,17 +4,11 @@
 
 #include <cstdint>
 
+#include "tobrak/packed_header.h"
+
 namespace tobrak {
 
 struct PackOptions;
-
-constexpr uint32_t kPackedHeaderSize = 8;
-
-// The largest PackedBlock (header included) that n input bytes can give: n + 2 * floor(n / 16) + 11.
-constexpr uint64_t PackedBlockBound(uint64_t n) { return n + 2 * (n / 16) + 11; }
-
-// Writes the 8-byte header of a PackedBlock at `at`.
-void EncodePackedHeader(uint32_t packedLength, uint32_t unpackedLength, uint8_t* at);
 
 // Packs the n bytes at input into area, which must hold PackedBlockBound(n) bytes.
 // Writes the header and the stream at the start of area and returns packedLength (the stream's length).

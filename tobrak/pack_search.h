@@ -1,4 +1,4 @@
-// Parse core shared by the instruction-set variants: the one-by-one search, recording items, and stretches
+// Parse core shared by the instruction-set variants: recording items, the one-by-one parse, and stretches
 // that repeat at distance 256. Included only by the files that build one variant each, so every copy has
 // internal linkage.
 #ifndef TOBRAK_PACK_SEARCH_H
@@ -8,32 +8,10 @@
 #include <cstring>
 
 #include "tobrak/pack_items.h"
+#include "tobrak/plain_search.h"
 
 namespace tobrak {
 namespace {
-
-constexpr uint32_t kWindow = 256;
-constexpr uint32_t kMinMatch = 2;
-constexpr uint32_t kMaxMatch = 9;
-
-struct Match {
-  uint32_t length;    // below 2: a literal
-  uint32_t distance;  // 1 to 256
-};
-
-// The exhaustive search one candidate at a time, farthest first; equal lengths keep the farther match.
-inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
-  Match best{0, 0};
-  uint32_t limit = n - p < kMaxMatch ? n - p : kMaxMatch;
-  for (uint32_t d = p < kWindow ? p : kWindow; d >= 1; --d) {
-    if (best.length == kMaxMatch) break;
-    if (in[p - d] != in[p]) continue;
-    uint32_t length = 1;
-    while (length < limit && in[p + length] == in[p + length - d]) ++length;
-    if (length > best.length) best = Match{length, d};
-  }
-  return best;
-}
 
 // Appends items to the arrays, kept in locals so that the compiler holds them in registers.
 class ItemSink {

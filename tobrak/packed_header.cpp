@@ -1,9 +1,14 @@
-// Reading a PackedBlock's header.
+// Writing and reading a PackedBlock's header.
 #include "tobrak/packed_header.h"
 
 #include "tobrak/archive_format.h"
 
 namespace tobrak {
+
+void EncodePackedHeader(uint32_t packedLength, uint32_t unpackedLength, uint8_t* at) {
+  StoreLe32(at, packedLength);
+  StoreLe32(at + 4, unpackedLength);
+}
 
 bool ReadPackedHeader(const uint8_t* block, size_t size, PackedHeader* header) {
   if (size < 8) return false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "tobrak/byte_source.h"
+#include "tobrak/pack_result.h"
 #include "tobrak/pack_items.h"
 
 namespace tobrak {
@@ -15,11 +16,7 @@ namespace tobrak {
 using PackInput = ByteSource;
 
 // Where the packer writes the stream, piece after piece.
-class PackOutput {
-public:
-  virtual ~PackOutput() = default;
-  virtual bool Write(const uint8_t* bytes, size_t size) = 0;
-};
+using PackOutput = ByteSink;
 
 struct PackOptions {
   ParseFunction parse;
@@ -33,13 +30,6 @@ struct PackOptions {
 // The widest parse the processor has, a thread per processor the process may use (UsableProcessors), chunks
 // of 128 KB, one thread while chunks parse at more than 1 GB/s.
 PackOptions DefaultPackOptions();
-
-enum class PackStatus { kPacked, kReadFailed, kWriteFailed };
-
-struct PackResult {
-  PackStatus status;
-  uint64_t packedLength;  // the stream's length
-};
 
 // Packs the n bytes of input into the stream of a PackedBlock (no header) written to output. Throws
 // std::bad_alloc when memory runs out.

@@ -3,12 +3,13 @@
 // an add stopped half-way.
 #include "platform/machine.h"
 #include "programs/tobrak-dos/dos_files.h"
-#include "programs/tobrak-dos/packer.h"
 #include "runtime/program.h"
 #include "tobrak/archive_add.h"
 #include "tobrak/archive_check.h"
 #include "tobrak/archive_journal.h"
 #include "tobrak/packed_header.h"
+#include "tobrak/plain_packer.h"
+#include "tobrak/plain_search.h"
 
 namespace dostobrak {
 namespace {
@@ -16,13 +17,16 @@ namespace {
 using tobrak::ArchiveStatus;
 
 enum : uint8_t { MaxArguments = 4 };
-enum : uint16_t { ArgumentCapacity = 128, PathCapacity = 128, BufferSize = 4096 };
+enum : uint16_t { ArgumentCapacity = 128, PathCapacity = 128, BufferSize = 4096, PackOutputSize = 2048 };
 
 char Arguments[MaxArguments][ArgumentCapacity];
 uint8_t ArgumentCount;
 // The pieces of the journal, the directory and the file to add.
 uint8_t Buffer[BufferSize];
 const tobrak::WorkBuffer Work = {Buffer, BufferSize};
+// The packer's window with what it reads ahead, and its stream until written.
+uint8_t PackInput[tobrak::kWindow + BufferSize];
+uint8_t PackOutput[PackOutputSize];
 
 struct OpenArchive {
     DosArchiveFile file;
@@ -213,20 +217,17 @@ void AddStoredFile(const char* archivePath, const char* name, const char* path) 
 // The block's header goes in front of the stream once the stream's length is known.
 void AddPackedFile(const char* archivePath, const char* name, const char* path) {
     OpenFiles(archivePath, path);
-    uint32_t size = Data.size;
-    if (uint64_t(size) + 2 * uint64_t(size / 16) + 11 > 0xFFFFFFFFu) Fatal("Resource file too large!");
-    enum : uint32_t { PackedHeaderSize = 8 };
+    if (tobrak::PackedBlockBound(Data.size) > 0xFFFFFFFFu) Fatal("Resource file too large!");
     tobrak::ArchiveAdd add(Archive.folder, tobrak::ArchivePaths{Archive.fullPath, Archive.journalPath}, Archive.file,
                            Archive.summary, Work);
-    tobrak::ArchiveWriter& writer = BeginEntry(add, PackedHeaderSize);
-    uint8_t header[PackedHeaderSize] = {};
+    tobrak::ArchiveWriter& writer = BeginEntry(add, tobrak::kPackedHeaderSize);
+    uint8_t header[tobrak::kPackedHeaderSize] = {};
     if (!writer.Append(header, sizeof header)) Fatal("Cannot write resource file!");
-    uint32_t packedLength = 0;
-    PackStatus packed = PackFile(Data, size, writer, packedLength);
-    if (packed == PackStatus::ReadFailed) Fatal("Cannot read data file!");
-    if (packed == PackStatus::WriteFailed) Fatal("Cannot write resource file!");
-    tobrak::StoreLe32(header, packedLength);
-    tobrak::StoreLe32(header + 4, size);
+    tobrak::PackResult packed = tobrak::PackPlain(
+        Data.size, Data, writer, tobrak::PlainPackBuffers{PackInput, sizeof PackInput, PackOutput, sizeof PackOutput});
+    if (packed.status == tobrak::PackStatus::kReadFailed) Fatal("Cannot read data file!");
+    if (packed.status == tobrak::PackStatus::kWriteFailed) Fatal("Cannot write resource file!");
+    tobrak::EncodePackedHeader(uint32_t(packed.packedLength), Data.size, header);
     if (!writer.Rewrite(0, header, sizeof header)) Fatal("Cannot write resource file!");
     CompleteEntry(add, tobrak::kFlagPacked, name);
 }

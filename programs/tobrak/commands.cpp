@@ -17,16 +17,6 @@
 namespace tobrak {
 namespace {
 
-// Writes the packed stream into the new entry's block as it comes.
-class EntryOutput : public PackOutput {
-public:
-  explicit EntryOutput(ArchiveWriter& writer) : writer_(writer) {}
-  bool Write(const uint8_t* bytes, size_t size) override { return writer_.Append(bytes, size); }
-
-private:
-  ArchiveWriter& writer_;
-};
-
 // Opens the archive and the file to add.
 void OpenFiles(ResourceArchive& archive, DataFile& data, const std::string& archivePath, const std::string& path) {
   archive.OpenArchive(archivePath, UpperCase(archivePath), ArchiveUse::kExtend);
@@ -71,10 +61,9 @@ void AddPackedFile(const std::string& archivePath, const std::string& name, cons
   ArchiveWriter& writer = archive.BeginEntry(kPackedHeaderSize);
   uint8_t header[kPackedHeaderSize] = {};
   if (!writer.Append(header, sizeof header)) throw FatalError("Cannot write resource file!");
-  EntryOutput output(writer);
   PackOptions options = DefaultPackOptions();
   options.threads = CapThreads(options.threads, std::getenv("TOBRAK_THREADS"));
-  PackResult packed = PackStream(data.Size(), archive.DataInput(data), output, options);
+  PackResult packed = PackStream(data.Size(), archive.DataInput(data), writer, options);
   if (packed.status == PackStatus::kReadFailed) throw FatalError("Cannot read data file!");
   if (packed.status == PackStatus::kWriteFailed) throw FatalError("Cannot write resource file!");
   EncodePackedHeader(uint32_t(packed.packedLength), data.Size(), header);

@@ -11,6 +11,7 @@
 #include "programs/tobrak/thread_cap.h"
 #include "tobrak/pack_block.h"
 #include "tobrak/pack_variants.h"
+#include "tobrak/plain_packer.h"
 #include "tests/tobrak/reference_pack.h"
 #include "tobrak/stream_packer.h"
 #include "tests/tobrak/test_data.h"
@@ -400,6 +401,22 @@ TEST(PackStream, ReadsInPiecesWritesAsItGoesAndReportsFailures) {
       EXPECT_EQ(result.packedLength, stream.size());
       EXPECT_EQ(output.stream_, stream) << threads << " threads";
       EXPECT_GT(in.writtenBeforeTheEnd_, 100000u) << threads << " threads";
+    }
+    // The plain packer, as TOBRAK.EXE gives it its buffers (the window and 4 KB ahead, 2 KB of stream), and as
+    // small as it takes them.
+    for (uint32_t ahead : {4096u, tobrak::kPlainInputLeast - 256}) {
+      CollectingOutput output(c.failWriteAfter);
+      RecordingInput in(input, c.failReadFrom, output.written_);
+      Bytes window(256 + ahead), buffer(ahead / 2);
+      tobrak::PackResult result = tobrak::PackPlain(
+          uint32_t(input.size()), in, output,
+          tobrak::PlainPackBuffers{window.data(), uint32_t(window.size()), buffer.data(), uint32_t(buffer.size())});
+      EXPECT_EQ(result.status, c.status) << c.what << ", plain, " << ahead << " bytes ahead";
+      EXPECT_LE(in.largest_, window.size()) << c.what;
+      if (c.status != tobrak::PackStatus::kPacked) continue;
+      EXPECT_EQ(result.packedLength, stream.size());
+      EXPECT_EQ(output.stream_, stream) << "plain, " << ahead << " bytes ahead";
+      EXPECT_GT(in.writtenBeforeTheEnd_, 100000u) << "plain, " << ahead << " bytes ahead";
     }
   }
 }

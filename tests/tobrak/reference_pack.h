@@ -1,5 +1,6 @@
-// The packer written straight from its description: every candidate compared byte by byte, one bit
-// put at a time. The tests compare PackBlock with it; the benchmark measures against it.
+// The packer that the others are held to: the library's plain packer (tobrak/plain_packer.h, TOBRAK.EXE's), every
+// candidate compared byte by byte, one bit put at a time. The tests compare PackBlock with it; the benchmark
+// measures against it.
 #ifndef TOBRAK_TESTS_REFERENCE_PACK_H
 #define TOBRAK_TESTS_REFERENCE_PACK_H
 
