@@ -9,6 +9,7 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -160,20 +161,28 @@ bool CaptureText(const PaneFacts& f, PlacedPane& placed, std::string& error) {
     return true;
 }
 
-// Each pane's title as tmux draws it in the border (time formats expanded too), and where it draws them.
-TitleLine ReadTitles(const std::string& pane, std::map<std::string, std::string>& titleOf) {
-    TmuxRun titles =
-        RunTmux({"list-panes", "-t", pane, "-F", "#{pane_id} #{pane-border-status} #{T:pane-border-format}"});
-    TitleLine where = TitleLine::None;
+// Each pane's title as tmux draws it in the border (time formats expanded too), where it draws the titles, in
+// which lines it draws the borders and whether two panes colour half the border each.
+BorderLook ReadBorders(const std::string& pane, std::map<std::string, std::string>& titleOf) {
+    TmuxRun titles = RunTmux({"list-panes", "-t", pane, "-F",
+                              "#{pane_id} #{pane-border-status} #{pane-border-lines} #{pane-border-indicators} "
+                              "#{T:pane-border-format}"});
+    BorderLook look;
     std::istringstream lines(titles.output);
     for (std::string line; std::getline(lines, line);) {
-        size_t id = line.find(' '), status = id == std::string::npos ? id : line.find(' ', id + 1);
-        if (status == std::string::npos) continue;
-        std::string shown = line.substr(id + 1, status - id - 1);
-        where = shown == "top" ? TitleLine::Top : shown == "bottom" ? TitleLine::Bottom : TitleLine::None;
-        titleOf[line.substr(0, id)] = line.substr(status + 1);
+        std::istringstream fields(line);
+        std::string id, status, kind, indicators;
+        if (!(fields >> id >> status >> kind >> indicators)) continue;
+        look.halves = indicators == "colour" || indicators == "both";
+        look.titles = status == "top" ? TitleLine::Top : status == "bottom" ? TitleLine::Bottom : TitleLine::None;
+        look.lines = kind == "double"   ? BorderLines::Double
+                     : kind == "heavy"  ? BorderLines::Heavy
+                     : kind == "simple" ? BorderLines::Simple
+                                        : BorderLines::Single;
+        fields.get();  // the blank before the title, which may begin with blanks of its own
+        titleOf[id] = std::string(std::istreambuf_iterator<char>(fields), std::istreambuf_iterator<char>());
     }
-    return where;
+    return look;
 }
 
 }  // namespace
@@ -204,7 +213,7 @@ bool CaptureWindow(const std::string& pane, CapturedWindow& captured, std::strin
         captured.cursorY = copyY;
     }
     std::map<std::string, std::string> titleOf;
-    TitleLine titleLine = ReadTitles(pane, titleOf);
+    BorderLook look = ReadBorders(pane, titleOf);
     std::vector<PlacedPane> shown;
     std::istringstream list(panes.output);
     for (PaneFacts f; ReadFacts(list, f);) {
@@ -219,6 +228,6 @@ bool CaptureWindow(const std::string& pane, CapturedWindow& captured, std::strin
         error = "cannot read tmux pane " + pane;
         return false;
     }
-    captured.screen = ComposeWindow(captured.width, captured.height, shown, titleLine);
+    captured.screen = ComposeWindow(captured.width, captured.height, shown, look);
     return true;
 }

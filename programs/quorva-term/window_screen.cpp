@@ -10,15 +10,21 @@ namespace {
 enum : int { TerminalGreen = 2 };
 enum : uint8_t { Up = 1, Down = 2, Left = 4, Right = 8 };
 
-// The line drawing character that joins a border cell to its neighbours.
-char32_t BorderLine(uint8_t joins) {
+// The line drawing character that joins a border cell to its neighbours, in each of tmux's kinds of lines.
+char32_t BorderLine(uint8_t joins, BorderLines lines) {
+    // ┼ ├ ┤ ┬ ┴ │ ─ of each kind.
+    static const char32_t Kinds[4][7] = {{0x253C, 0x251C, 0x2524, 0x252C, 0x2534, 0x2502, 0x2500},
+                                         {0x256C, 0x2560, 0x2563, 0x2566, 0x2569, 0x2551, 0x2550},
+                                         {0x254B, 0x2523, 0x252B, 0x2533, 0x253B, 0x2503, 0x2501},
+                                         {'+', '+', '+', '+', '+', '|', '-'}};
+    const char32_t* kind = Kinds[int(lines)];
     switch (joins) {
-    case Up | Down | Left | Right: return 0x253C;           // ┼
-    case Up | Down | Right: return 0x251C;                  // ├
-    case Up | Down | Left: return 0x2524;                   // ┤
-    case Left | Right | Down: return 0x252C;                // ┬
-    case Left | Right | Up: return 0x2534;                  // ┴
-    default: return joins & (Up | Down) ? 0x2502 : 0x2500;  // │ ─
+    case Up | Down | Left | Right: return kind[0];
+    case Up | Down | Right: return kind[1];
+    case Up | Down | Left: return kind[2];
+    case Left | Right | Down: return kind[3];
+    case Left | Right | Up: return kind[4];
+    default: return joins & (Up | Down) ? kind[5] : kind[6];
     }
 }
 
@@ -38,9 +44,21 @@ bool OnActiveBorder(const std::vector<PlacedPane>& panes, TitleLine titles, int 
     return false;
 }
 
+// Two panes without titles share the border between them as tmux has it: the first pane (left or top) has the
+// half up to the middle of its own length, the other the rest.
+bool OnActiveHalf(const std::vector<PlacedPane>& panes, int row, int column) {
+    bool sideBySide = panes[0].top == panes[1].top;
+    const PlacedPane& first =
+        (sideBySide ? panes[0].left < panes[1].left : panes[0].top < panes[1].top) ? panes[0] : panes[1];
+    const PlacedPane& active = panes[0].active ? panes[0] : panes[1];
+    int along = sideBySide ? row : column, middle = (sideBySide ? active.screen.height : active.screen.width) / 2;
+    return active.active && (&active == &first ? along <= middle : along > middle);
+}
+
 }  // namespace
 
-PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes, TitleLine titles) {
+PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes, BorderLook look) {
+    const TitleLine titles = look.titles;
     PaneScreen window;
     window.width = width;
     window.height = height;
@@ -70,11 +88,14 @@ PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& p
             if (!isBorder(row, column)) continue;
             uint8_t joins = uint8_t((isBorder(row - 1, column) ? Up : 0) | (isBorder(row + 1, column) ? Down : 0) |
                                     (isBorder(row, column - 1) ? Left : 0) | (isBorder(row, column + 1) ? Right : 0));
-            bool nearActive = titles != TitleLine::None ? OnActiveBorder(panes, titles, row, column) : false;
-            for (int dr = -1; dr <= 1 && titles == TitleLine::None; ++dr)
+            bool halves = titles == TitleLine::None && look.halves && panes.size() == 2;
+            bool nearActive = titles != TitleLine::None ? OnActiveBorder(panes, titles, row, column)
+                              : halves                  ? OnActiveHalf(panes, row, column)
+                                                        : false;
+            for (int dr = -1; dr <= 1 && titles == TitleLine::None && !halves; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) nearActive = nearActive || isActive(row + dr, column + dc);
             PaneCell& cell = window.rows[size_t(row)][size_t(column)];
-            char32_t line = BorderLine(joins);
+            char32_t line = BorderLine(joins, look.lines);
             cell.character = UnicodeToCp437(line);
             cell.shown.glyph.clear();
             AppendUtf8(cell.shown.glyph, line);

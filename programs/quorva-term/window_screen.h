@@ -14,12 +14,20 @@ struct PlacedPane {
 
 // Where tmux shows each pane's title (pane-border-status): nowhere, in the border line above it or below it.
 enum class TitleLine { None, Top, Bottom };
+// The lines tmux draws the borders in (pane-border-lines): single, double, heavy, or ASCII (simple).
+enum class BorderLines { Single, Double, Heavy, Simple };
+
+struct BorderLook {
+    TitleLine titles = TitleLine::None;
+    BorderLines lines = BorderLines::Single;
+    // pane-border-indicators colour (or both): with two panes and no titles, each colours half the border.
+    bool halves = true;
+};
 
 // The window's `width` x `height` cells: each pane's cells at its place; the cells between panes are the borders,
-// drawn in lines as tmux draws them, green beside the active pane, with each pane's title in the border line above
-// or below it from its third column on (`titles`).
-PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes,
-                         TitleLine titles = TitleLine::None);
+// drawn in the lines tmux draws them in, green beside the active pane (only its half of the border between two
+// panes), with each pane's title in the border line above or below it from its third column on.
+PaneScreen ComposeWindow(int width, int height, const std::vector<PlacedPane>& panes, BorderLook look = {});
 
 struct Region {
     int left = 0, top = 0;

@@ -377,22 +377,24 @@ def status_line_on_top(work, keys_file, environment):
         setup.stop()
 
 
-TITLES = [
+BORDERS = [
     # tmux's own title, the active pane's number in reverse video, in the border line above each pane.
-    ("titles on top", "set -g pane-border-status top"),
-    # Below each pane, in a format of the user's: colours, bold, "##", a part aligned right, a time format.
-    ("titles below", "set -g pane-border-status bottom\nset -g pane-border-format "
-                     "'#[fg=colour208,bold]##%Y#[default] #{pane_index}:\u00fcber #[align=right]#[bg=blue]end'"),
+    ("titles on top", "set -g pane-border-status top", True),
+    # Below each pane, in a format of the user's: colours, bold, "##", a part aligned right, a time format; in
+    # double lines.
+    ("titles below", "set -g pane-border-status bottom\nset -g pane-border-lines double\nset -g pane-border-format "
+                     "'#[fg=colour208,bold]##%Y#[default] #{pane_index}:\u00fcber #[align=right]#[bg=blue]end'", True),
+    ("heavy lines", "set -g pane-border-lines heavy", False),
 ]
 
 
-def border_titles(work, keys_file, environment):
-    """With pane-border-status, the panes' titles in the border lines behind the popup stay as tmux drew them,
-    cell by cell with their colours, outside the viewer's window."""
+def borders(work, keys_file, environment):
+    """The borders behind the popup stay as tmux drew them outside the viewer's window, cell by cell with their
+    colours: in the lines of pane-border-lines, with pane-border-status the panes' titles in them."""
     text = os.path.join(work, "titles.txt")
     with open(text, "w") as f:
         f.write("titles\n")
-    for name, options in TITLES:
+    for name, options, titles in BORDERS:
         setup = Setup(work, keys_file, environment, name.replace(" ", "-"), "set -g status off\n" + options)
         try:
             setup.start(100, 30, "seq -f 'upper pane row %02g' 1 16; sleep 600", "upper pane row 16")
@@ -405,13 +407,16 @@ def border_titles(work, keys_file, environment):
                 top, bottom = window_rows(rows, 0)
                 texts = ["".join(glyph for glyph, _ in row) for row in before]
                 titled = [r for r, text in enumerate(texts) if ' "' in text or ":\u00fcber" in text]
-                check(top is not None and len(titled) == 2 and any(r < top or r > bottom for r in titled),
-                      name + ": a title line lies behind the popup, outside the viewer's window", "\n".join(rows))
+                border = [r for r, text in enumerate(texts) if "\u2501\u2501" in text or "\u2550\u2550" in text or
+                          "\u2500\u2500" in text]
+                check(top is not None and len(titled) == (2 if titles else 0) and
+                      any(r < top or r > bottom for r in (titled if titles else border)),
+                      name + ": a border line lies behind the popup, outside the viewer's window", "\n".join(rows))
                 differ = [(r, [(x, b, d) for x, (b, d) in enumerate(zip(before[r], during[r])) if b != d])
                           for r in range(len(before)) if top is not None and (r < top or r > bottom) and
                           before[r] != during[r]]
-                check(differ == [], name + ": the rows outside the viewer's window, titles included, cell by cell as "
-                      "they were", repr(differ[:1]))
+                check(differ == [], name + ": the rows outside the viewer's window, borders included, cell by cell "
+                      "as they were", repr(differ[:1]))
             setup.outer.keys("Escape")
         finally:
             setup.stop()
@@ -520,7 +525,7 @@ def main():
         keys_in_the_popup(work, keys_with_guide, environment)
         split_windows(work, keys_with_guide, environment)
         status_line_on_top(work, keys_with_guide, environment)
-        border_titles(work, keys_with_guide, environment)
+        borders(work, keys_with_guide, environment)
         copy_mode(work, keys_with_guide, environment)
         colours_behind_the_viewer(work, keys_with_guide, environment)
     finally:

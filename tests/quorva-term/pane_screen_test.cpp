@@ -128,6 +128,20 @@ TEST(QuorvaTermWindowScreen, PanesAtTheirPlacesAndTheBordersBetweenThem) {
     EXPECT_EQ(w.rows[0][3].shown.foreground, (TerminalColour{TerminalColour::Palette, 2}))
         << "green beside the active pane";
     EXPECT_EQ(w.rows[2][3].shown.foreground, TerminalColour()) << "beside the others only in the default colour";
+    struct Case {
+        BorderLines lines;
+        const char* middle;  // the middle row
+    } cases[] = {
+        {BorderLines::Double, "aaa\u2560\u2550\u2550"},
+        {BorderLines::Heavy, "aaa\u2523\u2501\u2501"},
+        {BorderLines::Simple, "aaa+--"},
+    };
+    for (const Case& k : cases) {
+        PaneScreen drawn = ComposeWindow(6, 3, panes, {TitleLine::None, k.lines});
+        std::string middle;
+        for (const PaneCell& cell : drawn.rows[1]) middle += cell.shown.glyph;
+        EXPECT_EQ(middle, k.middle) << "the lines of pane-border-lines";
+    }
 }
 
 TEST(QuorvaTermWindowScreen, PaneTitlesInTheBorderLinesAsTmuxDrawsThem) {
@@ -159,7 +173,7 @@ TEST(QuorvaTermWindowScreen, PaneTitlesInTheBorderLinesAsTmuxDrawsThem) {
     for (const Case& c : cases) {
         std::vector<PlacedPane> panes(1);
         panes[0] = {0, c.line == TitleLine::Top ? 1 : 0, true, ParsePaneText("", 14, 2), c.title};
-        PaneScreen w = ComposeWindow(14, 3, panes, c.line);
+        PaneScreen w = ComposeWindow(14, 3, panes, {c.line, BorderLines::Single});
         const std::vector<PaneCell>& row = w.rows[c.line == TitleLine::Top ? 0 : 2];
         std::string glyphs;
         for (const PaneCell& cell : row) glyphs += cell.shown.glyph;
