@@ -4,35 +4,27 @@
         .section .kernel, "ax", @progbits
 
 /* CanRemove. Out: AX = 0 when both words of every hooked vector in the live vector table equal VectorSnapshot's
-   (then RemovalApproved is set), else the offset of the first word that differs, in the hook table's order.
-   Preserves all other registers. */
+   (then RemovalApproved is set), else the offset of the first word that differs, in the hook table's order: the
+   decision is C++ (ChangedVectorWord), called on the caller's stack. Preserves all other registers but the high
+   word of EAX and FS. */
         .globl CanRemove
 CanRemove:
-        pushw %bx
-        pushw %cx
-        pushw %si
+        pushl %ecx                      /* what the C++ call may change: EAX, ECX, EDX */
+        pushl %edx
         pushw %ds
+        pushw %cs
+        popw %ds                        /* the kernel block through DS */
         xorw %ax, %ax
-        movw %ax, %ds
-        movw $KernelBlock + KB_HookTable, %si
-1:      movzbw %cs:(%si), %bx
-        shlw $2, %bx                    /* the vector's offset in the table; 0 ends the hook table */
-        jz 3f
-        movw $2, %cx
-2:      movw (%bx), %ax
-        cmpw %cs:KernelBlock + KB_VectorSnapshot(%bx), %ax
-        jne 4f
-        incw %bx
-        incw %bx
-        loop 2b
-        addw $HookEntrySize, %si
-        jmp 1b
-3:      orw $F_RemovalApproved, K(Flags)
-4:      movw %bx, %ax
-        popw %ds
-        popw %si
-        popw %cx
-        popw %bx
+        movw %ax, %fs                   /* the vector table through FS */
+        movl $KernelBlock + KB_HookTable, %eax
+        movl $KernelBlock + KB_VectorSnapshot, %edx
+        calll ChangedVectorWord
+        testw %ax, %ax
+        jnz 1f
+        orw $F_RemovalApproved, K(Flags)
+1:      popw %ds
+        popl %edx
+        popl %ecx
         ret
 
 /* RemoteEntry. Far call from another copy of the program: one word argument (the request code) removed on return,

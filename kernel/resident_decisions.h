@@ -1,8 +1,10 @@
-// Decisions of the resident kernel, in C++ below ResidentBoundary: pure functions of the values its interrupt
-// handlers hand over in registers (regparm: EAX, EDX, ECX), so that they need no data segment and no stack but the
-// return address, and the host tests can run them.
+// Decisions of the resident kernel, in C++ below ResidentBoundary: functions of the values its handlers hand over in
+// registers (regparm: EAX, EDX, ECX), so that they need no data segment (but for the removal check, which reads the
+// kernel block) and no stack but the return address and the registers they save, and the host tests can run them.
 #pragma once
 #include <stdint.h>
+
+struct HookEntry;  // kernel/kernel_block.h
 
 extern "C" {
 // keyboard: the BIOS shift flag byte (0040h:0017h) times 256 plus the make code from port 60h. A hotkey matches when
@@ -21,4 +23,9 @@ bool IsTextMode(uint8_t mode);
 __attribute__((no_caller_saved_registers, target("general-regs-only")))
 #endif
 bool IsSafeMoment(uint8_t inDos, uint8_t diskBusy);
+// The removal check: 0 when both words of every vector of hooks (the hook table, ended by a vector number of 0) in
+// the live vector table equal those of snapshot (the vector table as the kernel left it, as words), else the byte
+// offset in the vector table of the first word that differs, in the order of hooks. On DOS it reads hooks and
+// snapshot through DS, which the caller points at the kernel's segment, and the live table through FS = 0.
+uint16_t ChangedVectorWord(const HookEntry* hooks, const uint16_t* snapshot);
 }

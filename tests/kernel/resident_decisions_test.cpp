@@ -1,9 +1,12 @@
 // The resident kernel's decisions that are C++: which key presses are hotkeys, which video modes are text modes, when
-// a pending popup may start.
+// a pending popup may start, whether the vectors it hooked are still its own.
 #include <gtest/gtest.h>
 #include <ios>
+#include <vector>
+#include "kernel/kernel_block.h"
 #include "kernel/resident_decisions.h"
 #include "kernel/resident_params.h"
+#include "platform/host/simulated_pc.h"
 
 namespace {
 
@@ -57,6 +60,35 @@ TEST(ResidentDecisionsTest, APopupStartsOnlyWhenDosIsInNoCallAndNoDiskCallRuns) 
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSafeMoment(c.inDos, c.diskBusy), c.safe) << int(c.inDos) << " " << int(c.diskBusy);
+}
+
+TEST(ResidentDecisionsTest, RemovalWaitsForEveryHookedVectorAndNamesTheFirstWordThatMovedInTheHookTablesOrder) {
+    // Three hooked vectors, listed out of their numeric order, on the simulated PC's live vector table; the snapshot
+    // is that table as the kernel left it.
+    const HookEntry hooks[] = {{0x28, {}, 0}, {0x08, {}, 0}, {0x13, {}, 0}, {0, {}, 0}};
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> moved;  // word offsets in the live table changed after the snapshot
+        uint16_t result;
+    } cases[] = {
+        {"nothing moved", {}, 0},
+        {"a vector nobody hooked", {0x21 * 4, 0x21 * 4 + 2}, 0},
+        {"the timer's offset", {0x08 * 4}, 0x08 * 4},
+        {"the timer's segment", {0x08 * 4 + 2}, 0x08 * 4 + 2},
+        {"the disk's segment, the last entry", {0x13 * 4 + 2}, 0x13 * 4 + 2},
+        {"timer and idle: idle comes first in the table", {0x08 * 4, 0x28 * 4 + 2}, 0x28 * 4 + 2},
+        {"both words of the timer", {0x08 * 4, 0x08 * 4 + 2}, 0x08 * 4},
+    };
+    for (const Case& c : cases) {
+        SimulatedPc::Reset(SimulatedPc::Config{});
+        uint16_t snapshot[512];
+        for (uint16_t word = 0; word < 512; ++word) {
+            snapshot[word] = uint16_t(0x5A00 + word);
+            FarWriteWord(MakeFar(0, uint16_t(word * 2)), snapshot[word]);
+        }
+        for (uint16_t at : c.moved) FarWriteWord(MakeFar(0, at), uint16_t(snapshot[at / 2] ^ 0x0100));
+        EXPECT_EQ(ChangedVectorWord(hooks, snapshot), c.result) << c.what;
+    }
 }
 
 }  // namespace
