@@ -67,8 +67,10 @@ inline uint32_t ParseChains(const uint8_t* in, uint32_t n, uint32_t p, uint32_t 
     uint32_t slot = x & kMask;
     link[slot] = uint16_t(distance);
     literal[slot] = !found;
-    literal[slot < kReach ? slot + kRing : slot] = !found;
   };
+  // A step reads the flags of its 8 positions from one place, so the ring's first flags are repeated behind
+  // it, once per batch rather than at every position.
+  auto repeat = [&]() __attribute__((always_inline)) { __builtin_memcpy(literal + kRing, literal, kReach); };
   uint32_t steps = 0, matches = 0;
   auto step = [&]() __attribute__((always_inline)) {
     uint64_t ahead;
@@ -109,9 +111,11 @@ inline uint32_t ParseChains(const uint8_t* in, uint32_t n, uint32_t p, uint32_t 
   auto ready = [&]() __attribute__((always_inline)) { return p + kReach <= made && p + 8 <= stop; };
   *gaveUp = false;
   for (; made < p; ++made) insert(made);
+  repeat();
   while (made < stop + 8 && made < end) {
     uint32_t batchEnd = made + kBatch < end ? made + kBatch : end;
     for (; made < batchEnd; ++made) insert(made);
+    repeat();
     uint8_t* codes = items.At().codes;
     steps = 0;
     matches = 0;
