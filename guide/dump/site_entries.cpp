@@ -52,6 +52,12 @@ std::vector<std::string> Columns(const std::string& text) {
 
 }  // namespace
 
+std::string JoinColumns(const std::vector<std::string>& columns) {
+    std::string joined;
+    for (const std::string& column : columns) joined += (joined.empty() ? "" : "  ") + column;
+    return joined;
+}
+
 const SiteEntry* SiteGuide::Find(int32_t position) const {
     auto at = entryAt.find(position);
     return at == entryAt.end() ? nullptr : &entries[at->second];

@@ -32,6 +32,8 @@ struct SiteGuide {
 
 // The text with blanks at its ends dropped and runs of them made one.
 std::string TidyText(const std::string& text);
+// A title's columns joined with two blanks between them.
+std::string JoinColumns(const std::vector<std::string>& columns);
 
 // Reads the open guide, found at `path`.
 void ReadSiteGuide(TextRef path, SiteGuide& guide);

@@ -96,7 +96,8 @@ std::string SearchIndexScript(const SiteGuide& guide) {
         out += i ? ",\n[" : "\n[";
         AppendScriptString(out, guide.entries[i].page);
         out += ", ";
-        AppendScriptString(out, guide.entries[i].title);
+        // As the results show it: a title made of a list line's columns keeps them apart.
+        AppendScriptString(out, JoinColumns(guide.entries[i].titleColumns));
         out += ']';
     }
     out += "],\n\"lines\": [";

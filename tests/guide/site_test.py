@@ -532,6 +532,15 @@ class SiteTest(unittest.TestCase):
             self.assertGreaterEqual(gaps[" ".join(LISTS_LINES[0].split())], 2, "at least two cells between columns")
             self.assertAlmostEqual(gaps["Keys that a user presses, and what each does"], 1, 1,
                                    "words of a title without columns stay one blank apart")
+            # So does the search's result, the entry's title above its line.
+            b.press("/", "Slash", 191)
+            b.type("who made")
+            gap = b.wait_for("(() => { const e = document.querySelector('form.search .result-title'); if (!e) return"
+                             " null; const left = %s, t = e.textContent, end = t.indexOf(' '),"
+                             " next = end + t.slice(end).search(/\\S/);"
+                             " return (left(e, next) - left(e, end - 1)) / (left(e, 1) - left(e, 0)) - 1; })()"
+                             % LEFT_OF)
+            self.assertGreaterEqual(gap, 2, "at least two cells between the result's title's columns")
 
     def test_lines_as_high_as_the_cell(self):
         guide = build(self.folder, "BOX", BOX_SOURCE)
