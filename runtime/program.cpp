@@ -15,6 +15,8 @@ enum : uint16_t { PathCapacity = 79, EnvironmentLimit = 0x8000 };
 char Path[PathCapacity + 1];
 uint16_t PspSegment;
 bool VectorsTaken;
+bool BreaksCaught;
+bool CtrlCTaken;  // a Ctrl-C that BreakRequested took from the keyboard buffer
 
 // The environment block ends with an empty string; DOS 3 and later follow it with a word count (1) and the
 // program's full path.
@@ -51,6 +53,29 @@ void InitRuntime() {
         if (handler.Segment != 0 || handler.Offset != 0) SetInterruptVector(RuntimeVectorList[i], handler);
     }
     VectorsTaken = true;
+}
+
+void CatchBreaks() {
+    SetInterruptVector(0x1B, PlatformBreakHandler(0x1B));
+    SetInterruptVector(0x23, PlatformBreakHandler(0x23));
+    BreaksCaught = true;
+}
+
+bool BreakRequested(bool& shown) {
+    if (!BreaksCaught) return false;
+    Registers r;
+    ClearRegisters(r);
+    r.ah = 0x11;  // is a key waiting?
+    Interrupt(0x16, r);
+    if (!(r.flags & ZeroFlag) && r.al == 0x03) {
+        ClearRegisters(r);
+        r.ah = 0x10;
+        Interrupt(0x16, r);
+        CtrlCTaken = true;
+    }
+    uint8_t noted = PlatformBreaksNoted();
+    shown = (noted & 1) != 0;
+    return noted != 0 || CtrlCTaken;
 }
 
 const char* ProgramPath() { return Path; }

@@ -7,6 +7,9 @@ extern uint8_t __heap_start[], __heap_end[];
 void DivideErrorEntry();
 void BreakEntry();
 void CriticalErrorEntry();
+void DosBreakNoteEntry();
+void BiosBreakNoteEntry();
+volatile uint8_t BreaksNoted;  // set by the two entries above
 }
 
 uint8_t* PlatformHeapArea() { return __heap_start; }
@@ -21,3 +24,9 @@ FarPointer PlatformRuntimeHandler(uint8_t vector) {
     default: return FarPointer{0, 0};
     }
 }
+
+FarPointer PlatformBreakHandler(uint8_t vector) {
+    return MakeFar(CodeSegment(), CodeOffset(vector == 0x23 ? DosBreakNoteEntry : BiosBreakNoteEntry));
+}
+
+uint8_t PlatformBreaksNoted() { return BreaksNoted; }

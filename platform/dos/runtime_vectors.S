@@ -24,6 +24,30 @@ DivideErrorEntry:
 BreakEntry:
     iret
 
+// INT 23h and INT 1Bh for a program that stops on Ctrl-C and Ctrl-Break: each notes that it came in BreaksNoted (bit
+// 0: DOS found a Ctrl-C and showed "^C"; bit 1: the BIOS saw Ctrl-Break) and returns, so that DOS goes on with the
+// call it was in and no DOS call is ever cut short; the program stops at a point of its own. Changes nothing else.
+    .section .text.BreakNoteEntry, "ax"
+    .globl DosBreakNoteEntry
+    .globl BiosBreakNoteEntry
+DosBreakNoteEntry:
+    pushw   %ax
+    movb    $1, %al
+    jmp     1f
+BiosBreakNoteEntry:
+    pushw   %ax
+    movb    $2, %al
+1:  pushw   %ds
+    pushw   %ax
+    movw    %cs, %ax
+    addw    $__code_paragraphs, %ax
+    movw    %ax, %ds
+    popw    %ax
+    orb     %al, BreaksNoted
+    popw    %ds
+    popw    %ax
+    iret
+
 // INT 24h, DOS critical error: answers "fail" (AL = 3) without asking, so the DOS call returns an error and the
 // I/O result gets set. Changes AL only.
     .section .text.CriticalErrorEntry, "ax"

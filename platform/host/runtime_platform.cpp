@@ -11,6 +11,10 @@ FarPointer PlatformHeapEnd() { return MakeFar(DataSegment(), SimulatedPc::Progra
 
 // Divide error, BIOS Ctrl-Break, DOS Ctrl-C and DOS critical error get a handler of their own, at F000h:2000h + the
 // vector number times 4 (an IRET in the simulated ROM); every other vector of the list is only kept.
+// The host build's programs never stop on Ctrl-C: the handlers that would note it are the run time's own.
+FarPointer PlatformBreakHandler(uint8_t vector) { return PlatformRuntimeHandler(vector); }
+uint8_t PlatformBreaksNoted() { return 0; }
+
 FarPointer PlatformRuntimeHandler(uint8_t vector) {
     if (vector == 0x00 || vector == 0x1B || vector == 0x23 || vector == 0x24) {
         return MakeFar(SimulatedPc::BiosStubSegment, uint16_t(0x2000 + vector * 4));

@@ -40,9 +40,12 @@ OpenArchive Archive;
 
 // The file to add. When it is the archive itself, it is the archive as it was: from the old directory on, what the
 // add overwrites, its bytes come from the journal.
+void StopOnBreak();
+
 class DataFile : public tobrak::ByteSource {
 public:
     const uint8_t* Fetch(uint64_t offset, uint32_t count, uint8_t* buffer) override {
+        StopOnBreak();  // between two pieces, where the add can be undone
         if (isArchive) return Archive.add->OldArchive().Fetch(offset, count, buffer);
         return file.ReadAt(offset, buffer, count) == (long long)count ? buffer : nullptr;
     }
@@ -71,6 +74,16 @@ void WriteLine(const char* text) {
     Write(2, "fatal error: ");
     Write(2, message);
     Write(2, "\r\n");
+    ExitProgram(1);
+}
+
+// Ctrl-C or Ctrl-Break: the add under way is undone, and the program ends as a failed command does, after the "^C"
+// that DOS shows.
+void StopOnBreak() {
+    bool shown;
+    if (!BreakRequested(shown)) return;
+    if (Archive.add != nullptr) Archive.add->Undo();
+    if (!shown) Write(2, "^C\r\n");
     ExitProgram(1);
 }
 
@@ -163,6 +176,7 @@ void ListArchive(const char* path) {
     for (uint32_t i = 0; i < header.entryCount; ++i) {
         tobrak::DirectoryEntry entry;
         bool sound;
+        StopOnBreak();
         if (directory.Read(i, &entry, &sound) != ArchiveStatus::kOk) Fatal("Cannot read resource file!");
         if (!sound) continue;
         char line[] = " POS:00000000 LEN:00000000 F:00";
@@ -238,6 +252,7 @@ void AddPackedFile(const char* archivePath, const char* name, const char* path) 
 int main() {
     using namespace dostobrak;
     InitRuntime();
+    CatchBreaks();
     ReadArguments();
     if (ArgumentCount == 0) ExitProgram(0);
     UpperCase(Arguments[0]);

@@ -2,7 +2,8 @@
 C:\\FDOS, its BIN on the PATH): QUORVA from the PATH goes resident in upper memory (JemmEx) and leaves conventional
 memory as it was, the first popup shows the manual in DOC\\QUORVA, /U removes it; TOBRAK from the PATH makes the
 same archives as the host tobrak (small files, 1 MB of text, zeros, an empty file, 300 entries) and lists them as it
-does; and a reset in the middle of an add leaves the old archive once TOBRAK runs on it again.
+does; a reset in the middle of an add leaves the old archive once TOBRAK runs on it again; and Ctrl-C or
+Ctrl-Break in the middle of an add stops TOBRAK at once with the old archive.
 
 Usage: freedos_package_test.py UNPACKED_PACKAGE TOBRAK  (QUORVA_FREEDOS, QUORVA_DOS_PROGRAMS as for tests/freedos)"""
 import os
@@ -157,6 +158,43 @@ class TobrakResetOnFreeDosTest(unittest.TestCase):
                 self.assertEqual(machine.read_file("WORK\\OLD.RES"), old, "the old archive back")
                 self.assertFalse(machine.exists("WORK\\OLD.TBJ"), "the journal gone")
                 self.assertEqual(machine.read_file("WORK\\LIST.TXT").count(b"N:entry"), 3)
+        finally:
+            shutil.rmtree(top, ignore_errors=True)
+
+
+class TobrakBreakOnFreeDosTest(unittest.TestCase):
+    def test_ctrl_c_and_ctrl_break_stop_an_add_and_leave_the_old_archive(self):
+        top = tempfile.mkdtemp(prefix="quorva-freedos-tobrak-")
+        try:
+            work = os.path.join(top, "WORK")
+            os.mkdir(work)
+            with open(os.path.join(work, "BIG.TXT"), "wb") as f:
+                f.write(text(1 << 20, 2))
+            with open(os.path.join(work, "SMALL.TXT"), "wb") as f:
+                f.write(text(3000, 1))
+            for i in range(3):
+                subprocess.run([TOBRAK, "-PAK", "OLD.RES", "entry%d" % i, "SMALL.TXT"], cwd=work, check=True,
+                               capture_output=True)
+            old = read(os.path.join(work, "OLD.RES"))
+            # Ctrl-C reaches the program as a key in the BIOS's buffer, Ctrl-Break through INT 1Bh.
+            for key in ("ctrl+c", "ctrl+pause"):
+                with self.subTest(key=key), freedos.FreeDos(PROGRAMS, memory="himemx", timeout=120) as machine:
+                    machine.add(UNPACKED, "FDOS")
+                    machine.add(work, "WORK")
+                    machine.start(["CD WORK", "TOBRAK -PAK OLD.RES big BIG.TXT",
+                                   "IF ERRORLEVEL 1 ECHO stopped > STOPPED.TXT"], path=PATH)
+                    machine.wait_for("WORK\\OLD.TBJ")
+                    # Once the new block has reached the disk over the old directory.
+                    deadline = time.time() + 60
+                    while time.time() < deadline and freedos.mtools(
+                            "mtype", "-i", machine.disk + freedos.IMAGE_AT, "::WORK/OLD.RES").stdout == old:
+                        time.sleep(0.1)
+                    machine.keys(key)
+                    machine.wait_done()
+                    machine.stop()
+                    self.assertTrue(machine.exists("WORK\\STOPPED.TXT"), "ended as a command that failed")
+                    self.assertEqual(machine.read_file("WORK\\OLD.RES"), old, "the old archive")
+                    self.assertFalse(machine.exists("WORK\\OLD.TBJ"), "the journal gone")
         finally:
             shutil.rmtree(top, ignore_errors=True)
 

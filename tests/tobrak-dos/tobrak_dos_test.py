@@ -1,7 +1,8 @@
 """TOBRAK.EXE in DOSBox against the host tobrak: the same inputs give the same archives byte for byte (small files,
 1 MB of text, zeros, an empty file, 300 entries, an archive added to itself) and the same listings; the same messages and exit codes for the
 errors and damaged archives; and the journal works alike on both: an add stopped half-way by either is undone by
-the other, and a complete add whose journal stayed is kept. Prints the packing speed at a fixed cycle rate.
+the other, and a complete add whose journal stayed is kept; Ctrl-C stops an add and leaves the old archive. Prints
+the packing speed at a fixed cycle rate.
 
 Usage: tobrak_dos_test.py DOS_PROGRAMS TOBRAK"""
 import os
@@ -296,6 +297,25 @@ class JournalTest(unittest.TestCase):
             host_run(self.host, "-ADD", "OLD.RES", "more", "SMALL.TXT")
             self.assertEqual(machine.read_file("OLD.RES"), read(os.path.join(self.host, "OLD.RES")))
             self.assertFalse(os.path.exists(os.path.join(machine.folder, "OLD.TBJ")))
+
+    def test_ctrl_c_stops_an_add_and_leaves_the_old_archive(self):
+        """Ctrl-C in the middle of -PAK, through the real keyboard path: the add is undone at once."""
+        with Dos() as machine:
+            machine.write_file("OLD.RES", self.old)
+            machine.write_file("BIG.TXT", self.big)
+            machine.start(["EXITCODE.EXE C0.TXT TOBRAK.EXE -PAK OLD.RES big BIG.TXT > O0.TXT",
+                           "echo done > DONE.TXT"])
+            archive, journal = (os.path.join(machine.folder, name) for name in ("OLD.RES", "OLD.TBJ"))
+            deadline = time.time() + 60
+            while time.time() < deadline and not (os.path.exists(journal) and os.path.getsize(archive) >
+                                                  len(self.old) + 50000):
+                time.sleep(0.05)
+            self.assertTrue(os.path.exists(journal), "the add under way")
+            machine.keys("ctrl+c")
+            machine.wait_for("DONE.TXT")
+            self.assertEqual(machine.read_file("C0.TXT"), b"1\r\n", "ended as a command that failed")
+            self.assertEqual(machine.read_file("OLD.RES"), self.old, "the old archive")
+            self.assertFalse(os.path.exists(journal), "the journal gone")
 
 
 if __name__ == "__main__":
