@@ -15,8 +15,9 @@ Activate:
         pushw %fs
         pushw %gs
         pushf
-        andw $~F_HotkeyPending, K(Flags)
-        orw $F_Active, K(Flags)
+        /* HotkeyPending is set and Active clear on both ways in (TimerHook and IdleHook test the one, KeyboardHook
+           sets it only while the other is clear): one change turns both. */
+        xorw $(F_HotkeyPending | F_Active), K(Flags)
         movw %sp, K(InterruptedStack)
         movw %ss, K(InterruptedStack + 2)
         movw %cs, %ax
@@ -104,31 +105,32 @@ RestoreInterruptedContext:
         .globl ExchangeVectorTable
 ExchangeVectorTable:
         pushw %ax
-        pushw %bx
         pushw %cx
         pushw %si
         pushw %di
         pushw %ds
+        pushw %es
         xorw %si, %si
         movw %si, %ds
+        pushw %cs
+        popw %es
         movw $KernelBlock + KB_VectorSnapshot, %di
         movw $256, %cx
-1:      movw %cs:(%di), %ax
-        movw %cs:2(%di), %bx
-        cli
-        xchgw %ax, (%si)
-        xchgw %bx, 2(%si)
+1:      cli
+        lodsw                           /* the live offset word for the kept one */
+        xchgw %ax, %es:(%di)
+        movw %ax, -2(%si)
+        lodsw                           /* and the segment word */
+        xchgw %ax, %es:2(%di)
+        movw %ax, -2(%si)
         sti
-        movw %ax, %cs:(%di)
-        movw %bx, %cs:2(%di)
-        addw $4, %si
         addw $4, %di
         loop 1b
+        popw %es
         popw %ds
         popw %di
         popw %si
         popw %cx
-        popw %bx
         popw %ax
         ret
 

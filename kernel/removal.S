@@ -14,9 +14,9 @@ CanRemove:
         pushw %ds
         pushw %cs
         popw %ds                        /* the kernel block through DS */
-        xorw %ax, %ax
+        xorl %eax, %eax
         movw %ax, %fs                   /* the vector table through FS */
-        movl $KernelBlock + KB_HookTable, %eax
+        movw $KernelBlock + KB_HookTable, %ax
         movl $KernelBlock + KB_VectorSnapshot, %edx
         calll ChangedVectorWord
         testw %ax, %ax
@@ -50,9 +50,8 @@ RemoteEntry:
         .globl RemoveResident
 RemoveResident:
         testb $F_RemovalApproved, K(Flags)
-        jnz 1f
-        ret
-1:      pushal
+        jz 4f
+        pushal
         pushw %ds
         pushw %es
         movw $KernelBlock + KB_HookTable, %si
@@ -72,4 +71,4 @@ RemoveResident:
         popw %es
         popw %ds
         popal
-        ret
+4:      ret
