@@ -29,7 +29,7 @@ CanRemove:
 
 /* RemoteEntry. Far call from another copy of the program: one word argument (the request code) removed on return,
    result in DX:AX. Code 1: CanRemove, then RemoveResident; AX = CanRemove's result. Other codes: DX:AX = 0.
-   Runs on the caller's stack with the caller's PSP current; preserves all registers but AX, DX and the flags. */
+   Runs on the caller's stack with the caller's PSP current; preserves all registers but EAX, DX, FS and the flags. */
         .globl RemoteEntry
 RemoteEntry:
         pushw %bp
