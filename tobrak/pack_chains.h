@@ -143,11 +143,15 @@ uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, Ite
   constexpr uint32_t kLongestRegion = 32768;
   constexpr size_t kLooked = 1024;
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;  // ((x & kLow7) + kLow7 | x) has bit 7 where x is not 0
-  bool literals = false;
+  // A long parse starts with the chains where the thread's last one ended with them: the next chunk of random
+  // bytes is random too, and elsewhere the chains give up after their first batch.
+  static thread_local bool chainsAtEnd = false;
+  bool literals = chainsAtEnd && stop - p >= region;
   for (;;) {
     if (literals) {
       bool gaveUp = false;
       uint32_t at = ParseChains(in, n, p, stop, items, &gaveUp);
+      chainsAtEnd = !gaveUp;
       if (!gaveUp || at >= stop) return at;
       p = at;
     }
@@ -163,6 +167,7 @@ uint32_t ParseWide(const uint8_t* in, uint32_t n, uint32_t p, uint32_t stop, Ite
       matches += uint32_t(__builtin_popcountll((((word & kLow7) + kLow7) | word) & ~kLow7));
     }
     literals = looked > 0 && 8 * matches <= looked;
+    chainsAtEnd = chainsAtEnd && literals;
     region = literals ? 4096 : region < kLongestRegion ? 2 * region : kLongestRegion;
     p = at;
   }

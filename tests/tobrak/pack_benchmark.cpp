@@ -4,7 +4,9 @@
 // against each other on the same files, alternately, and so on 1, 2 and all cores (taskset). Speeds are the
 // least and the median of the runs; ratios are taken per pair of neighbouring runs, so that a disturbance of
 // the machine falls on both sides of a ratio.
-// Usage: tobrak_pack_benchmark [RUNS]   (5 runs of each by default). Exit code 1 if outputs differ.
+// With BASELINE, another build's tobrak program, it then runs the two tobraks against each other, alternately, on
+// every input on 1, 2 and all cores, and checks that they write the same archive.
+// Usage: tobrak_pack_benchmark [RUNS [BASELINE]]   (5 runs of each by default). Exit code 1 if outputs differ.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -130,15 +132,17 @@ struct Commands {
 
   // Adds to an empty archive: creating one first would add the flushes of its own replacement. processors,
   // if not empty, is a taskset list the process runs on.
-  tobrak_test::ProcessRun Tobrak(const fs::path& file, const std::string& processors = "") const {
-    return tobrak_test::RunProcess(On(processors, TobrakCommand(file)));
+  tobrak_test::ProcessRun Tobrak(const fs::path& file, const std::string& processors = "",
+                                 const std::string& program = TOBRAK_BINARY) const {
+    return tobrak_test::RunProcess(On(processors, TobrakCommand(file, program)));
   }
   tobrak_test::ProcessRun Lz4(const fs::path& file, const std::string& processors = "") const {
     return tobrak_test::RunProcess(On(processors, Lz4Command(file)));
   }
-  std::vector<std::string> TobrakCommand(const fs::path& file) const {
-    WriteBytes(dir / "bench.res", {'R', 'E', 'S', '0', 12, 0, 0, 0, 0, 0, 0, 0});
-    return {TOBRAK_BINARY, "-PAK", (dir / "bench.res").string(), "entry", file.string()};
+  std::vector<std::string> TobrakCommand(const fs::path& file, const std::string& program = TOBRAK_BINARY,
+                                         const std::string& archive = "bench.res") const {
+    WriteBytes(dir / archive, {'R', 'E', 'S', '0', 12, 0, 0, 0, 0, 0, 0, 0});
+    return {program, "-PAK", (dir / archive).string(), "entry", file.string()};
   }
   std::vector<std::string> Lz4Command(const fs::path& file) const {
     return {"lz4", "-1", "-f", "-q", file.string(), (dir / "bench.lz4").string()};
@@ -248,20 +252,27 @@ std::vector<int> AllowedProcessors() {
   return processors;
 }
 
-// tobrak -PAK against lz4 -1 as whole processes under taskset on one and two processors and free on all, on
-// real text, random bytes and x86 binary: the ratio of their speeds (lz4's time over tobrak's), per pair
-// of neighbouring runs, the two run alternately on the same processors.
-bool CompareOnProcessors(const std::vector<Input>& inputs, const Commands& commands, int runs) {
-  if (!commands.haveLz4) return true;
+struct Setting {
+  std::string name, processors;  // a taskset list, empty for all
+};
+
+// One core, two, and all that this process may use.
+std::vector<Setting> ProcessorSettings() {
   std::vector<int> allowed = AllowedProcessors();
-  struct Setting {
-    std::string name, processors;
-  };
   std::vector<Setting> settings;
   if (!allowed.empty()) settings.push_back({"1 core", std::to_string(allowed[0])});
   if (allowed.size() >= 2)
     settings.push_back({"2 cores", std::to_string(allowed[0]) + "," + std::to_string(allowed[1])});
   settings.push_back({"all " + std::to_string(allowed.size()) + " cores", ""});
+  return settings;
+}
+
+// tobrak -PAK against lz4 -1 as whole processes under taskset on one and two processors and free on all, on
+// real text, random bytes and x86 binary: the ratio of their speeds (lz4's time over tobrak's), per pair
+// of neighbouring runs, the two run alternately on the same processors.
+bool CompareOnProcessors(const std::vector<Input>& inputs, const Commands& commands, int runs) {
+  if (!commands.haveLz4) return true;
+  std::vector<Setting> settings = ProcessorSettings();
   std::printf(
       "\ntobrak -PAK against lz4 -1 on 1, 2 and all cores (taskset -c %s for 1 and 2), %d alternating runs "
       "each:\nspeed of tobrak over speed of lz4 (> 1: tobrak is faster), least / median\n%-15s",
@@ -290,12 +301,49 @@ bool CompareOnProcessors(const std::vector<Input>& inputs, const Commands& comma
   return sound;
 }
 
+// This tobrak against another build's, as processes on 1, 2 and all cores, alternately, on every input: the
+// ratio of their speeds (> 1: this one is faster) and of their processor times (> 1: this one takes less),
+// per pair of neighbouring runs; false if the archives differ or a run fails.
+bool CompareWithBaseline(const std::vector<Input>& inputs, const Commands& commands, int runs,
+                         const std::string& baseline) {
+  std::vector<Setting> settings = ProcessorSettings();
+  std::printf(
+      "\nThis tobrak -PAK against %s, %d alternating runs each: the baseline's time over this one's, wall and\n"
+      "processor (> 1: this one is faster), medians\n%-15s",
+      baseline.c_str(), runs, "input");
+  for (const Setting& setting : settings) std::printf(" %20s", setting.name.c_str());
+  std::printf("\n");
+  bool sound = true;
+  for (const Input& input : inputs) {
+    fs::path file = commands.dir / "input";
+    WriteBytes(file, input.bytes);
+    std::printf("%-15s", input.name.c_str());
+    bool same = true;
+    for (const Setting& setting : settings) {
+      std::vector<double> wall, processor;
+      for (int run = 0; run < runs; ++run) {
+        tobrak_test::ProcessRun t = commands.Tobrak(file, setting.processors);
+        tobrak_test::ProcessRun b = tobrak_test::RunProcess(
+            Commands::On(setting.processors, commands.TobrakCommand(file, baseline, "base.res")));
+        sound = sound && t.succeeded && b.succeeded;
+        wall.push_back(b.seconds / t.seconds);
+        processor.push_back(b.processorSeconds / t.processorSeconds);
+      }
+      same = same && ReadBytes(commands.dir / "bench.res") == ReadBytes(commands.dir / "base.res");
+      std::printf("   wall %5.2f cpu %5.2f", SpreadOf(wall).median, SpreadOf(processor).median);
+    }
+    sound = sound && same;
+    std::printf("%s\n", same ? "" : "  ARCHIVES DIFFER");
+  }
+  return sound;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-  if (runs < 1) {
-    std::fprintf(stderr, "usage: %s [RUNS]\n", argv[0]);
+  if (runs < 1 || argc > 3) {
+    std::fprintf(stderr, "usage: %s [RUNS [BASELINE]]\n", argv[0]);
     return 2;
   }
   std::printf("Load average at the start: %.1f\n", tobrak_test::LoadAverage());
@@ -307,6 +355,7 @@ int main(int argc, char** argv) {
   bool same = CompareInProcess(inputs, runs);
   bool sound = CompareProcesses(inputs, commands, runs);
   sound = CompareOnProcessors(inputs, commands, runs) && sound;
+  if (argc > 2) sound = CompareWithBaseline(inputs, commands, runs, argv[2]) && sound;
   fs::remove_all(commands.dir);
   std::printf("Load average at the end: %.1f\n", tobrak_test::LoadAverage());
   return same && sound ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,10 +25,13 @@ ProcessRun RunProcess(const std::vector<std::string>& command) {
     _exit(127);
   }
   int status = 0;
-  if (waitpid(child, &status, 0) != child) return run;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child) return run;
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   run.seconds = seconds.count();
+  run.processorSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return run;
 }
 

@@ -1,4 +1,4 @@
-// Running a program as a process and measuring its wall time.
+// Running a program as a process and measuring its wall time and processor time.
 #ifndef TOBRAK_TESTS_PROCESS_TIMING_H
 #define TOBRAK_TESTS_PROCESS_TIMING_H
 
@@ -10,6 +10,9 @@ namespace tobrak_test {
 struct ProcessRun {
   bool succeeded = false;  // exited with code 0
   double seconds = 0;      // from the start to the end of the process
+  // The processor time of the process and its children (user and system): on a busy machine it moves less
+  // than the wall time.
+  double processorSeconds = 0;
 };
 
 // Runs the program (looked up in PATH when it has no slash) with the arguments, its output to /dev/null.
