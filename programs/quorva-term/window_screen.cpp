@@ -29,17 +29,22 @@ char32_t BorderLine(uint8_t joins, BorderLines lines) {
 }
 
 // With titles in the border lines, a line between two panes belongs to the one whose title it holds, as tmux has
-// it: the border is green on the active pane's title line and in the columns beside the pane down to its title
-// line (or, with titles above, from it).
+// it: where a pane's title line is drawn (from its third column to its last but two) it has that pane's colour;
+// elsewhere the border is green on the active pane's title line and in the columns beside the pane, from the row
+// above it down to the row below it.
 bool OnActiveBorder(const std::vector<PlacedPane>& panes, TitleLine titles, int row, int column) {
+    auto titleRow = [titles](const PlacedPane& pane) {
+        return titles == TitleLine::Top ? pane.top - 1 : pane.top + pane.screen.height;
+    };
+    for (const PlacedPane& pane : panes) {
+        if (row == titleRow(pane) && column >= pane.left + 2 && column < pane.left + pane.screen.width - 2)
+            return pane.active;
+    }
     for (const PlacedPane& pane : panes) {
         if (!pane.active) continue;
         int right = pane.left + pane.screen.width, bottom = pane.top + pane.screen.height;
-        int titleRow = titles == TitleLine::Top ? pane.top - 1 : bottom;
-        if (row == titleRow && column >= pane.left - 1 && column <= right) return true;
-        if ((column == pane.left - 1 || column == right) && row <= bottom &&
-            row >= pane.top - (titles == TitleLine::Top ? 1 : 0))
-            return true;
+        if (row == titleRow(pane) && column >= pane.left - 1 && column <= right) return true;
+        if ((column == pane.left - 1 || column == right) && row >= pane.top - 1 && row <= bottom) return true;
     }
     return false;
 }

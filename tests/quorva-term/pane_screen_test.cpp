@@ -183,6 +183,32 @@ TEST(QuorvaTermWindowScreen, PaneTitlesInTheBorderLinesAsTmuxDrawsThem) {
     }
 }
 
+TEST(QuorvaTermWindowScreen, WithTitlesABorderLineHasTheColourOfThePaneWhoseTitleItHolds) {
+    // A above, its title line below it (row 1); B and C below that, C active, their border in column 4.
+    std::vector<PlacedPane> panes(3);
+    panes[0] = {0, 0, false, ParsePaneText("aaaaaaaaa", 9, 1), "A"};
+    panes[1] = {0, 2, false, ParsePaneText("bbbb\nbbbb", 4, 2), ""};
+    panes[2] = {5, 2, true, ParsePaneText("cccc\ncccc", 4, 2), ""};
+    PaneScreen w = ComposeWindow(9, 5, panes, {TitleLine::Bottom, BorderLines::Single});
+    const TerminalColour Green{TerminalColour::Palette, 2};
+    EXPECT_EQ(w.rows[1][2].shown.glyph, "A") << "A's title from its third column";
+    EXPECT_EQ(w.rows[1][4].shown.glyph, "\u252C") << "the line down to B and C starts under A's title line";
+    EXPECT_EQ(w.rows[1][4].shown.foreground, TerminalColour()) << "in A's colour: A's title line is drawn there";
+    EXPECT_EQ(w.rows[2][4].shown.foreground, Green) << "beside C, the active pane";
+    EXPECT_EQ(w.rows[4][4].shown.foreground, Green) << "C's own title line";
+    EXPECT_EQ(w.rows[4][0].shown.foreground, TerminalColour()) << "B's title line";
+    // L on the left, T and R (active) on its right: the line beside R goes up to T's title line, which holds no
+    // title in that column.
+    std::vector<PlacedPane> side(3);
+    side[0] = {0, 0, false, ParsePaneText("llll\nllll\nllll\nllll", 4, 4), ""};
+    side[1] = {5, 0, false, ParsePaneText("tttt", 4, 1), ""};
+    side[2] = {5, 2, true, ParsePaneText("rrrr\nrrrr", 4, 2), ""};
+    PaneScreen s = ComposeWindow(9, 5, side, {TitleLine::Bottom, BorderLines::Single});
+    EXPECT_EQ(s.rows[1][4].shown.glyph, "\u251C");
+    EXPECT_EQ(s.rows[1][4].shown.foreground, Green) << "beside R from the row above it";
+    EXPECT_EQ(s.rows[0][4].shown.foreground, TerminalColour()) << "beside L and T only";
+}
+
 TEST(QuorvaTermWindowScreen, ThePopupLiesOverThePanesPlaceWithinTheWindow) {
     struct Case {
         int windowWidth, windowHeight, left, top, width, height, cursorX, cursorY, regionLeft, regionTop;

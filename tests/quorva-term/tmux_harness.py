@@ -83,8 +83,8 @@ def cells(escaped):
     """The rows of a `capture-pane -e` text as lists of cells (glyph, rendition): the rendition is the SGR state as
     a tuple (foreground, background, styles); a wide character's right half is the cell ("", rendition)."""
     rows = []
+    state = {"fg": "", "bg": "", "styles": frozenset()}  # capture-pane carries it from one line to the next
     for line in escaped.split("\n"):
-        state = {"fg": "", "bg": "", "styles": frozenset()}
         row, at = [], 0
         while at < len(line):
             match = SGR.match(line, at)
