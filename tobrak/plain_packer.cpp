@@ -65,6 +65,11 @@ private:
   bool failed_ = false;
 };
 
+// The search in a function of its own, so that in 16-bit code its loop keeps its values in registers.
+[[gnu::noinline]] Match SearchAt(const uint8_t* window, uint32_t filled, uint32_t p) {
+  return SearchOneByOne(window, filled, p);
+}
+
 }  // namespace
 
 PackResult PackPlain(uint32_t n, ByteSource& input, ByteSink& output, PlainPackBuffers buffers) {
@@ -85,7 +90,7 @@ PackResult PackPlain(uint32_t n, ByteSource& input, ByteSink& output, PlainPackB
       for (uint32_t i = 0; got != window + filled && i < want; ++i) window[filled + i] = got[i];
       filled += want;
     }
-    Match match = SearchOneByOne(window, filled, p - base);
+    Match match = SearchAt(window, filled, p - base);
     if (match.length < kMinMatch) {
       stream.PutBit(0);
       stream.PutByte(window[p - base]);

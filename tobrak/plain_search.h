@@ -20,14 +20,18 @@ struct Match {
 // The exhaustive search at position p of the n bytes at in, one candidate at a time, farthest first; equal lengths
 // keep the farther match. in holds the 256 bytes before p (fewer before position 256).
 inline Match SearchOneByOne(const uint8_t* in, uint32_t n, uint32_t p) {
-  Match best{0, 0};
+  const uint8_t* at = in + p;
+  const uint8_t x = *at;
   uint32_t limit = n - p < kMaxMatch ? n - p : kMaxMatch;
-  for (uint32_t d = p < kWindow ? p : kWindow; d >= 1; --d) {
-    if (best.length == kMaxMatch) break;
-    if (in[p - d] != in[p]) continue;
+  Match best{0, 0};
+  for (const uint8_t* from = at - (p < kWindow ? p : kWindow); from != at; ++from) {
+    if (*from != x) continue;
     uint32_t length = 1;
-    while (length < limit && in[p + length] == in[p + length - d]) ++length;
-    if (length > best.length) best = Match{length, d};
+    while (length < limit && at[length] == from[length]) ++length;
+    if (length > best.length) {
+      best = Match{length, uint32_t(at - from)};
+      if (length == kMaxMatch) break;
+    }
   }
   return best;
 }
