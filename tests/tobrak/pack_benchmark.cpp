@@ -311,7 +311,7 @@ bool CompareWithBaseline(const std::vector<Input>& inputs, const Commands& comma
       "\nThis tobrak -PAK against %s, %d alternating runs each: the baseline's time over this one's, wall and\n"
       "processor (> 1: this one is faster), medians\n%-15s",
       baseline.c_str(), runs, "input");
-  for (const Setting& setting : settings) std::printf(" %20s", setting.name.c_str());
+  for (const Setting& setting : settings) std::printf(" %22s", setting.name.c_str());
   std::printf("\n");
   bool sound = true;
   for (const Input& input : inputs) {
