@@ -120,29 +120,40 @@ class TobrakOnFreeDosTest(unittest.TestCase):
             shutil.rmtree(top, ignore_errors=True)
 
 
+def add_in_progress_folder(top):
+    """top/WORK with an archive of three entries (OLD.RES) and 1 MB of text to add to it (BIG.TXT); the folder and the
+    archive's bytes."""
+    work = os.path.join(top, "WORK")
+    os.mkdir(work)
+    for name, data in (("SMALL.TXT", text(3000, 1)), ("BIG.TXT", text(1 << 20, 2))):
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(data)
+    for i in range(3):
+        subprocess.run([TOBRAK, "-PAK", "OLD.RES", "entry%d" % i, "SMALL.TXT"], cwd=work, check=True,
+                       capture_output=True)
+    return work, read(os.path.join(work, "OLD.RES"))
+
+
+def wait_until_the_block_is_on_the_disk(machine, old):
+    """Waits for TOBRAK's journal of an add to WORK\\OLD.RES (on the disk, written and committed, before the archive is
+    touched), then until the new block has reached the disk over the old directory."""
+    machine.wait_for("WORK\\OLD.TBJ")
+    deadline = time.time() + 60
+    while time.time() < deadline and freedos.mtools(
+            "mtype", "-i", machine.disk + freedos.IMAGE_AT, "::WORK/OLD.RES").stdout == old:
+        time.sleep(0.1)
+
+
 class TobrakResetOnFreeDosTest(unittest.TestCase):
     def test_a_reset_in_the_middle_of_an_add_leaves_the_old_archive(self):
         top = tempfile.mkdtemp(prefix="quorva-freedos-tobrak-")
         try:
-            work = os.path.join(top, "WORK")
-            os.mkdir(work)
-            for name, data in (("SMALL.TXT", text(3000, 1)), ("BIG.TXT", text(1 << 20, 2))):
-                with open(os.path.join(work, name), "wb") as f:
-                    f.write(data)
-            for i in range(3):
-                subprocess.run([TOBRAK, "-PAK", "OLD.RES", "entry%d" % i, "SMALL.TXT"], cwd=work, check=True,
-                               capture_output=True)
-            old = read(os.path.join(work, "OLD.RES"))
+            work, old = add_in_progress_folder(top)
             with freedos.FreeDos(PROGRAMS, memory="himemx", timeout=120) as machine:
                 machine.add(UNPACKED, "FDOS")
                 machine.add(work, "WORK")
                 machine.start(["CD WORK", "TOBRAK -PAK OLD.RES big BIG.TXT"], path=PATH)
-                machine.wait_for("WORK\\OLD.TBJ")  # on the disk (written and committed) before the archive is touched
-                # The reset once the new block has reached the disk over the old directory.
-                deadline = time.time() + 60
-                while time.time() < deadline and freedos.mtools(
-                        "mtype", "-i", machine.disk + freedos.IMAGE_AT, "::WORK/OLD.RES").stdout == old:
-                    time.sleep(0.1)
+                wait_until_the_block_is_on_the_disk(machine, old)
                 machine.qmp.command("system_reset")
                 machine.stop()
                 self.assertTrue(machine.exists("WORK\\OLD.TBJ"), "the reset came during the add")
@@ -166,16 +177,7 @@ class TobrakBreakOnFreeDosTest(unittest.TestCase):
     def test_ctrl_c_and_ctrl_break_stop_an_add_and_leave_the_old_archive(self):
         top = tempfile.mkdtemp(prefix="quorva-freedos-tobrak-")
         try:
-            work = os.path.join(top, "WORK")
-            os.mkdir(work)
-            with open(os.path.join(work, "BIG.TXT"), "wb") as f:
-                f.write(text(1 << 20, 2))
-            with open(os.path.join(work, "SMALL.TXT"), "wb") as f:
-                f.write(text(3000, 1))
-            for i in range(3):
-                subprocess.run([TOBRAK, "-PAK", "OLD.RES", "entry%d" % i, "SMALL.TXT"], cwd=work, check=True,
-                               capture_output=True)
-            old = read(os.path.join(work, "OLD.RES"))
+            work, old = add_in_progress_folder(top)
             # Ctrl-C reaches the program as a key in the BIOS's buffer, Ctrl-Break through INT 1Bh.
             for key in ("ctrl+c", "ctrl+pause"):
                 with self.subTest(key=key), freedos.FreeDos(PROGRAMS, memory="himemx", timeout=120) as machine:
@@ -183,12 +185,7 @@ class TobrakBreakOnFreeDosTest(unittest.TestCase):
                     machine.add(work, "WORK")
                     machine.start(["CD WORK", "TOBRAK -PAK OLD.RES big BIG.TXT",
                                    "IF ERRORLEVEL 1 ECHO stopped > STOPPED.TXT"], path=PATH)
-                    machine.wait_for("WORK\\OLD.TBJ")
-                    # Once the new block has reached the disk over the old directory.
-                    deadline = time.time() + 60
-                    while time.time() < deadline and freedos.mtools(
-                            "mtype", "-i", machine.disk + freedos.IMAGE_AT, "::WORK/OLD.RES").stdout == old:
-                        time.sleep(0.1)
+                    wait_until_the_block_is_on_the_disk(machine, old)
                     machine.keys(key)
                     machine.wait_done()
                     machine.stop()
