@@ -116,6 +116,7 @@ ExchangeVectorTable:
         popw %es
         movw $KernelBlock + KB_VectorSnapshot, %di
         movw $256, %cx
+        cld                             /* whatever the calls before left: the loads count up */
 1:      cli
         lodsw                           /* the live offset word for the kept one */
         xchgw %ax, %es:(%di)
