@@ -64,8 +64,8 @@ bool RollBack(ArchiveFile& file, ArchiveFile& journalFile, const Journal& journa
 // (or, when the add was complete, keeps it), then removes the journal. A journal of another archive, or one
 // that does not match this archive, is left alone; a torn journal is removed when the archive is sound and it
 // names no other archive.
-// kWriteFailed if the archive could not be put back or the journal not removed; kReadFailed if either
-// could not be read.
+// kWriteFailed if the archive could not be put back or the journal not removed (a file opened for reading
+// only, as a listing opens a read-only archive, is left as it is); kReadFailed if either could not be read.
 ArchiveStatus RecoverArchive(ArchiveFolder& folder, const ArchivePaths& paths, ArchiveFile& file, WorkBuffer buffer);
 
 }  // namespace tobrak

@@ -149,8 +149,11 @@ void CreateEmptyArchive(const char* path) {
     if (!made) Fatal("Cannot create resource!");
 }
 
+// Listing writes nothing, so a read-only archive is listed all the same; an add to it that did not finish cannot be
+// undone then, and the listing fails.
 void Open(const char* path, bool extend) {
-    if (!OpenExisting(Archive.file.file, path, ReadWriteAccess)) {
+    if (!OpenExisting(Archive.file.file, path, ReadWriteAccess) &&
+        !(!extend && OpenExisting(Archive.file.file, path, ReadAccess))) {
         Write(1, "Creating resource: ");
         WriteLine(path);
         CreateEmptyArchive(path);

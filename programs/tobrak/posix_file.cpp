@@ -34,6 +34,16 @@ bool PosixFile::OpenForUpdate(const char* path) {
   return true;
 }
 
+bool PosixFile::OpenForReading(const char* path) {
+  Close();
+  fd_ = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a FIFO must not keep the run waiting for a writer
+  if (fd_ >= 0 && !IsRegularFile(fd_)) Close();
+  if (fd_ < 0) return false;
+  while (flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
+  }
+  return true;
+}
+
 void PosixFile::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;

@@ -22,6 +22,9 @@ public:
   // Opens an existing file for reading and writing and waits until no other run of tobrak has it open so;
   // false if it cannot be opened.
   bool OpenForUpdate(const char* path);
+  // Opens an existing ordinary file for reading only and waits until no run of tobrak has it open for
+  // update; false if it cannot be opened or is no ordinary file. Its writes fail.
+  bool OpenForReading(const char* path);
   void Close();
   int Descriptor() const { return fd_; }
 

@@ -25,7 +25,8 @@ void CreateEmptyArchive(const std::string& path) {
 }  // namespace
 
 void ResourceArchive::OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use) {
-  if (!file_.OpenForUpdate(path.c_str())) {
+  // Listing writes nothing, so an archive the user may only read is listed all the same.
+  if (!file_.OpenForUpdate(path.c_str()) && !(use == ArchiveUse::kList && file_.OpenForReading(path.c_str()))) {
     std::printf("Creating resource: %s\n", shownName.c_str());
     CreateEmptyArchive(path);
     if (!file_.OpenForUpdate(path.c_str())) throw FatalError("Cannot create resource!");

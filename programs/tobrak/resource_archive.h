@@ -24,7 +24,8 @@ enum class ArchiveUse { kList, kExtend };
 class ResourceArchive {
 public:
   // Opens the archive at path, creating an empty one if it cannot be opened (shownName is the name the
-  // messages print), undoes an add to it that did not finish, and reads it. Throws FatalError; for kExtend
+  // messages print), undoes an add to it that did not finish, and reads it. For kList an archive that may
+  // only be read is opened for reading; an add it cannot undo then fails. Throws FatalError; for kExtend
   // also when the archive is damaged.
   void OpenArchive(const std::string& path, const std::string& shownName, ArchiveUse use);
 

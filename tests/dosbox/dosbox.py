@@ -178,6 +178,7 @@ class DosBox(Emulator):
         self.xvfb = None
         self.display = None
         self.window = None
+        self.launcher = []  # what DOSBox is started through: setpriv, to run it as another user
 
     def config(self, commands):
         lines = ["[sdl]", "autolock=false", "usescancodes=true"] + self.config_lines() + [
@@ -198,7 +199,7 @@ class DosBox(Emulator):
             env.pop("SDL_VIDEODRIVER", None)
         else:
             env["SDL_VIDEODRIVER"] = "dummy"
-        self.process = subprocess.Popen(["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env,
+        self.process = subprocess.Popen(self.launcher + ["dosbox", "-conf", conf, "-noconsole", "-exit"], env=env,
                                         stdout=self.open_log(), stderr=subprocess.STDOUT, cwd=self.folder)
         if keyboard:
             self.find_window(env)

@@ -1,7 +1,8 @@
 """TOBRAK.EXE in DOSBox against the host tobrak: the same inputs give the same archives byte for byte (small files,
 1 MB of text, zeros, an empty file, 300 entries, an archive added to itself) and the same listings; the same messages and exit codes for the
 errors and damaged archives; and the journal works alike on both: an add stopped half-way by either is undone by
-the other, and a complete add whose journal stayed is kept; Ctrl-C stops an add and leaves the old archive. Prints
+the other, and a complete add whose journal stayed is kept; Ctrl-C stops an add and leaves the old archive; a
+read-only archive is listed, but neither added to nor rolled back. Prints
 the packing speed at a fixed cycle rate.
 
 Usage: tobrak_dos_test.py DOS_PROGRAMS TOBRAK"""
@@ -17,7 +18,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dosbox"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import dosbox  # noqa: E402
+import unprivileged  # noqa: E402
 
 PROGRAMS, TOBRAK = sys.argv[1:3]
 del sys.argv[1:3]
@@ -297,6 +300,40 @@ class JournalTest(unittest.TestCase):
             host_run(self.host, "-ADD", "OLD.RES", "more", "SMALL.TXT")
             self.assertEqual(machine.read_file("OLD.RES"), read(os.path.join(self.host, "OLD.RES")))
             self.assertFalse(os.path.exists(os.path.join(machine.folder, "OLD.TBJ")))
+
+    def test_a_read_only_archive_is_listed_but_neither_added_to_nor_undone(self):
+        """Archives DOS may only read: DOSBox runs as a user who may not write them (nobody, when the test runs as
+        root), so that DOS refuses to open them for writing."""
+        cut, journal = self.host_stopped_add("CUT")
+        listing = host_run(self.host, "-SEE", "OLD.RES")
+        self.assertEqual(listing[0], 0)
+        with Dos() as machine:
+            if os.geteuid() == 0:
+                if not unprivileged.reachable(os.path.dirname(machine.root)):
+                    self.skipTest("the user nobody cannot reach " + machine.root)
+                machine.launcher = unprivileged.NOBODY
+                for folder in (machine.root, machine.folder, machine.home):
+                    shutil.chown(folder, "nobody", "nogroup")
+            machine.write_file("RO.RES", self.old)
+            machine.write_file("CUT.RES", cut)
+            machine.write_file("CUT.TBJ", journal)
+            machine.write_file("SMALL.TXT", read(os.path.join(self.host, "SMALL.TXT")))
+            for name in ("RO.RES", "CUT.RES"):
+                os.chmod(os.path.join(machine.folder, name), 0o444)
+            cannot_create = (1, "Creating resource: RO.RES\n", "fatal error: Cannot create resource!\n")
+            cases = [("-SEE RO.RES", listing), ("-ADD RO.RES x SMALL.TXT", cannot_create),
+                     # The add it cannot undo: no listing of the half-written archive.
+                     ("-SEE CUT.RES", (1, "", "fatal error: Cannot write resource file!\n"))]
+            lines = []
+            for number, (arguments, _) in enumerate(cases):
+                lines += machine.tobrak_case(number, arguments)
+            machine.batch(lines)
+            for number, (arguments, expected) in enumerate(cases):
+                with self.subTest(case=arguments):
+                    self.assertEqual(machine.case_result(number), expected)
+            self.assertEqual(machine.read_file("RO.RES"), self.old)
+            self.assertEqual(machine.read_file("CUT.RES"), cut)
+            self.assertEqual(machine.read_file("CUT.TBJ"), journal)
 
     def test_ctrl_c_stops_an_add_and_leaves_the_old_archive(self):
         """Ctrl-C in the middle of -PAK, through the real keyboard path: the add is undone at once."""

@@ -210,8 +210,8 @@ TEST_F(TobrakJournal, AnAddNeedsSpaceForTheNewEntryOnly) {
   EXPECT_EQ(ReadFile("files"), Bytes({'a', '.', 'r', 'e', 's', '\n'}));
 }
 
-// As a user who may not write the archive or its folder, tobrak says so and changes nothing. As root the
-// files are root's and tobrak runs as nobody; otherwise their modes forbid the writes.
+// As a user who may not write the archive or its folder, tobrak lists the archive, refuses an add and changes
+// nothing. As root the files are root's and tobrak runs as nobody; otherwise their modes forbid the writes.
 TEST_F(TobrakJournal, AUserWhoMayNotWriteTheArchiveOrItsFolderChangesNothing) {
   bool root = geteuid() == 0;
   const std::string launcher = root ? "setpriv --reuid=nobody --regid=nogroup --clear-groups" : "";
@@ -219,22 +219,34 @@ TEST_F(TobrakJournal, AUserWhoMayNotWriteTheArchiveOrItsFolderChangesNothing) {
   ASSERT_EQ(Run({"-add", "a.res", "small", "small"}).exitCode, 0);
   const Bytes before = ReadFile("a.res");
   const std::vector<std::string> files = {"a.res", "small"};
-  // The archive is read-only: it can be neither opened for update nor created.
+  const std::string listing = "N:small POS:0000000C LEN:00001388 F:00\n";
+  // The archive is read-only: it is listed as it is, but it can be neither opened for update nor created.
   ASSERT_EQ(chmod(PathOf("a.res").c_str(), 0444), 0);
   ASSERT_EQ(chmod(dir_.c_str(), root ? 0755 : 0555), 0);
-  for (const char* command : {"-see", "-add"}) {
-    RunResult result = Run({command, "a.res", "new", "small"}, "", launcher);
-    EXPECT_EQ(result.exitCode, 1) << command;
-    EXPECT_EQ(result.out, "Creating resource: A.RES\n") << command;
-    EXPECT_EQ(result.err, "fatal error: Cannot create resource!\n") << command;
-    EXPECT_EQ(ReadFile("a.res"), before) << command;
-    EXPECT_EQ(Files(), files) << command;
+  struct Case {
+    const char* command;
+    int exitCode;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> readOnly = {
+      {"-see", 0, listing, ""},
+      {"-add", 1, "Creating resource: A.RES\n", "fatal error: Cannot create resource!\n"},
+      {"-pak", 1, "Creating resource: A.RES\n", "fatal error: Cannot create resource!\n"},
+  };
+  for (const Case& c : readOnly) {
+    RunResult result = Run({c.command, "a.res", "new", "small"}, "", launcher);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.command;
+    EXPECT_EQ(result.out, c.out) << c.command;
+    EXPECT_EQ(result.err, c.err) << c.command;
+    EXPECT_EQ(ReadFile("a.res"), before) << c.command;
+    EXPECT_EQ(Files(), files) << c.command;
   }
   // The archive may be written, its folder not: it lists, but an add cannot write its journal.
   ASSERT_EQ(chmod(PathOf("a.res").c_str(), 0666), 0);
-  RunResult listing = Run({"-see", "a.res"}, "", launcher);
-  EXPECT_EQ(listing.exitCode, 0);
-  EXPECT_EQ(listing.out, "N:small POS:0000000C LEN:00001388 F:00\n");
+  RunResult listed = Run({"-see", "a.res"}, "", launcher);
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_EQ(listed.out, listing);
   for (const char* command : {"-add", "-pak"}) {
     RunResult add = Run({command, "a.res", "new", "small"}, "", launcher);
     EXPECT_EQ(add.exitCode, 1) << command;
@@ -243,21 +255,31 @@ TEST_F(TobrakJournal, AUserWhoMayNotWriteTheArchiveOrItsFolderChangesNothing) {
     EXPECT_EQ(ReadFile("a.res"), before) << command;
     EXPECT_EQ(Files(), files) << command;
   }
-  // A journal left by a killed add of the archive's owner: the user puts the archive back, but cannot remove
-  // the journal, and says so; the owner's next run removes it.
+  // A journal left by a killed add of the archive's owner. A read-only archive cannot be put back, so the
+  // listing fails rather than show it half-written; a writable one in a folder the user may not write is put
+  // back, but the journal cannot be removed. Both say so; the owner's next run removes the journal.
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
   WriteFile("big", tobrak_test::RandomBytes(200000, 2));
   ASSERT_EQ(Run({"-add", "a.res", "big", "big"}, "ulimit -c 0; ulimit -f 64;").exitCode, -1);
   ASSERT_TRUE(Exists("a.tbj"));
-  ASSERT_EQ(chmod(dir_.c_str(), root ? 0755 : 0555), 0);
-  RunResult undone = Run({"-see", "a.res"}, "", launcher);
-  EXPECT_EQ(undone.exitCode, 1);
-  EXPECT_EQ(undone.out, "");
-  EXPECT_EQ(undone.err, kCannotWrite);
-  EXPECT_EQ(ReadFile("a.res"), before);
-  EXPECT_TRUE(Exists("a.tbj"));
+  const Bytes cut = ReadFile("a.res");
+  struct Stuck {
+    mode_t archiveMode;
+    mode_t folderMode;
+    const Bytes& after;
+  };
+  for (const Stuck& c : {Stuck{0444, 0755, cut}, Stuck{0666, mode_t(root ? 0755 : 0555), before}}) {
+    ASSERT_EQ(chmod(PathOf("a.res").c_str(), c.archiveMode), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), c.folderMode), 0);
+    RunResult stuck = Run({"-see", "a.res"}, "", launcher);
+    EXPECT_EQ(stuck.exitCode, 1) << c.archiveMode;
+    EXPECT_EQ(stuck.out, "") << c.archiveMode;
+    EXPECT_EQ(stuck.err, kCannotWrite) << c.archiveMode;
+    EXPECT_EQ(ReadFile("a.res"), c.after) << c.archiveMode;
+    EXPECT_TRUE(Exists("a.tbj")) << c.archiveMode;
+  }
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  EXPECT_EQ(Run({"-see", "a.res"}).out, "N:small POS:0000000C LEN:00001388 F:00\n");
+  EXPECT_EQ(Run({"-see", "a.res"}).out, listing);
   EXPECT_EQ(ReadFile("a.res"), before);
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.res", "big", "small"}));
 }
