@@ -33,6 +33,13 @@ std::string TitleHtml(const SiteEntry& entry) {
     return html;
 }
 
+// The style of a line of a list, a menu or the credits that has columns: wrapped, it goes on under the second one
+// (style.css indents other lines by two cells).
+std::string Hang(const std::string& text) {
+    std::vector<size_t> starts = ColumnStarts(text);
+    return starts.size() < 2 ? "" : " style=\"--hang: " + std::to_string(starts[1]) + "ch\"";
+}
+
 class SiteWriter {
 public:
     SiteWriter(const SiteGuide& guide, const SiteOptions& options, SiteFolder& folder, std::string& error)
@@ -101,12 +108,14 @@ private:
 
     bool WriteIndex() {
         std::string page = PageStart(title_, "") + "<h1 class=\"title\">" + title_ + "</h1>\n<pre class=\"credits\">";
-        for (const std::string& credit : guide_.credits) page += "<span class=\"line\">" + HtmlOf(credit) + "</span>\n";
+        for (const std::string& credit : guide_.credits)
+            page += "<span class=\"line\"" + Hang(credit) + ">" + HtmlOf(credit) + "</span>\n";
         page += "</pre>\n<nav class=\"menus\">\n";
         for (const WholeMenu& menu : guide_.menus) {
             page += "<section class=\"menu\">\n<h2>" + HtmlOf(menu.title) + "</h2>\n<ul>\n";
             for (size_t j = 0; j < menu.items.size(); ++j)
-                page += "<li>" + LinkOrText(menu.targets[j], HtmlOf(menu.items[j]), "item") + "</li>\n";
+                page += "<li" + Hang(menu.items[j]) + ">" + LinkOrText(menu.targets[j], HtmlOf(menu.items[j]), "item") +
+                        "</li>\n";
             page += "</ul>\n</section>\n";
         }
         if (guide_.menus.empty())
@@ -173,7 +182,7 @@ private:
         if (entry.kind == ShortEntryKind) {
             page += "<ul class=\"entry short\">\n";
             for (size_t i = 0; i < entry.lines.size(); ++i)
-                page += "<li id=\"" + Anchor(i + 1) + "\">" +
+                page += "<li id=\"" + Anchor(i + 1) + "\"" + Hang(LineText(entry.lines[i])) + ">" +
                         LinkOrText(entry.targets[i], LineHtml(entry.lines[i]), "line") + "</li>\n";
             page += "</ul>\n";
         } else {

@@ -29,28 +29,29 @@ std::string TidyText(const std::string& text) {
     return out;
 }
 
-namespace {
-
-// The parts of a text between runs of two or more blanks (or a tab), each tidied: joined by one blank they give
-// TidyText(text).
-std::vector<std::string> Columns(const std::string& text) {
-    std::vector<std::string> columns(1);
-    int blanks = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '\t') {
-            blanks += c == '\t' ? 2 : 1;
+std::vector<size_t> ColumnStarts(const std::string& text) {
+    std::vector<size_t> starts;
+    int blanks = 2;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            blanks += text[i] == '\t' ? 2 : 1;
             continue;
         }
-        if (!columns.back().empty() && blanks >= 2) columns.emplace_back();
-        if (!columns.back().empty() && blanks == 1) columns.back() += ' ';
+        if (blanks >= 2) starts.push_back(i);
         blanks = 0;
-        columns.back() += c;
     }
-    if (columns.back().empty()) columns.pop_back();
-    return columns;
+    return starts;
 }
 
-}  // namespace
+std::vector<std::string> Columns(const std::string& text) {
+    std::vector<size_t> starts = ColumnStarts(text);
+    std::vector<std::string> columns;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        size_t end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+        columns.push_back(TidyText(text.substr(starts[k], end - starts[k])));
+    }
+    return columns;
+}
 
 std::string JoinColumns(const std::vector<std::string>& columns) {
     std::string joined;

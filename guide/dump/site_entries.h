@@ -32,6 +32,11 @@ struct SiteGuide {
 
 // The text with blanks at its ends dropped and runs of them made one.
 std::string TidyText(const std::string& text);
+// Where each of the text's columns starts (the index of its first character): its parts between runs of two or
+// more blanks, a tab counting two.
+std::vector<size_t> ColumnStarts(const std::string& text);
+// The text's columns, each tidied: joined by one blank they give TidyText(text).
+std::vector<std::string> Columns(const std::string& text);
 // A title's columns joined with two blanks between them.
 std::string JoinColumns(const std::vector<std::string>& columns);
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "guide/entries.h"
 #include "guide/dump/cp437.h"
 #include "guide/dump/html_text.h"
 #include "guide/dump/search_terms.h"
@@ -103,9 +104,11 @@ std::string SearchIndexScript(const SiteGuide& guide) {
     out += "],\n\"lines\": [";
     std::vector<Document> documents;
     for (size_t i = 0; i < guide.entries.size(); ++i) {
-        const std::vector<std::string>& lines = guide.entries[i].record.lines;
-        for (size_t l = 0; l < lines.size(); ++l) {
-            std::string text = TidyText(LineText(lines[l]));
+        const WholeEntry& entry = guide.entries[i].record;
+        for (size_t l = 0; l < entry.lines.size(); ++l) {
+            // A list's line keeps its columns apart, as the list and a title show them; a text's line is tidied.
+            std::string shown = LineText(entry.lines[l]);
+            std::string text = entry.kind == ShortEntryKind ? JoinColumns(Columns(shown)) : TidyText(shown);
             if (text.empty()) continue;
             out += documents.empty() ? "\n[" : ",\n[";
             out += std::to_string(i) + ", " + std::to_string(l + 1) + ", ";

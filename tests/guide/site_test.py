@@ -238,9 +238,35 @@ class SiteCrawl:
 # A long entry of 600 lines whose word "quasarlight" is found nowhere else, at line 537; other entries share words.
 # A list whose lines have two columns and are wider than a phone.
 LISTS_LINES = ["F1          the About box, which tells what the program is and who made it",
-               "Ctrl-Break  does nothing while the viewer is up, as on DOS, whatever you press"]
-LISTS_SOURCE = ("title Lists\nmenu Main\nitem Keys that a user presses, and what each does -> keys\nshort keys\n" +
+               "Ctrl-Break  does nothing while the viewer is up, as on DOS, whatever you press",
+               "A line without columns, which wraps on a phone as any other text does",
+               "Shift-F10" + " " * 41 + "past half a phone's width"]
+# Credits and menu items with columns and without, wider than a phone.
+LISTS_CREDITS = ["Written by     the Quorva developers, who thank all who tested it", "",
+                 "A credit line without columns, which runs on past a phone's width"]
+LISTS_ITEMS = ["Keys that a user presses, and what each does", "F2          a menu item whose second column wraps"]
+LISTS_SOURCE = ("title Lists\n" + "".join("credit %s\n" % c for c in LISTS_CREDITS) + "menu Main\n" +
+                "".join("item %s -> keys\n" % i for i in LISTS_ITEMS) + "short keys\n" +
                 "".join("line %s -> about\n" % line for line in LISTS_LINES) + "long about\nline About\n")
+# (page, selector, the line's start, the index of its second column's first character; None: the line has one)
+WRAPPED_LINES = [
+    ("search", ".result-line", "F1", 4),  # the index keeps a list line's columns two blanks apart
+    ("search", ".result-title", "F1", 4),
+    ("index.html", ".credits .line", "Written by", 15),
+    ("index.html", ".credits .line", "A credit line", None),
+    ("index.html", ".menu li", "F2", 12),
+    ("index.html", ".menu li", "Keys that", None),
+    ("list", ".entry.short li", "F1", 12),
+    ("list", ".entry.short li", "Ctrl-Break", 12),
+    ("list", ".entry.short li", "A line without", None),
+]
+# A function of an element: for each row its text shows, the index and left edge (px) of the row's first character
+# that is not blank.
+ROWS_OF = ("(e => { const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT), rows = []; let n, i = 0, top = null;"
+           " while ((n = w.nextNode())) for (let k = 0; k < n.data.length; ++k, ++i) { const r = document.createRange();"
+           " r.setStart(n, k); r.setEnd(n, k + 1); const b = r.getClientRects()[0];"
+           " if (!b || n.data[k] === ' ') continue;"
+           " if (top === null || b.top > top + b.height / 2) { rows.push([i, b.left]); top = b.top; } } return rows; })")
 # A function of an element and an index: the left edge (px) of the character at that index of the element's text,
 # found among its text nodes.
 LEFT_OF = ("((e, i) => { const w = document.createTreeWalker(e, NodeFilter.SHOW_TEXT); let n;"
@@ -541,6 +567,51 @@ class SiteTest(unittest.TestCase):
                              " return (left(e, next) - left(e, end - 1)) / (left(e, 1) - left(e, 0)) - 1; })()"
                              % LEFT_OF)
             self.assertGreaterEqual(gap, 2, "at least two cells between the result's title's columns")
+
+    def test_wrapped_lines_hang_under_their_second_column(self):
+        """At 400 px a line of the credits, a menu, a list or a search result that wraps goes on under its second
+        column, or two cells in when it has none, and nothing is wider than the screen; at a desktop's width only
+        the search results, which are narrower, wrap."""
+        guide = build(self.folder, "LISTS", LISTS_SOURCE)
+        site = os.path.join(self.folder, "site")
+        make_site(guide, site)
+        # Every box that reaches past the screen's edge or scrolls sideways (an inline box's blanks at a row's end
+        # may hang past it unseen).
+        too_wide = ("[...document.querySelectorAll('main *')].filter(e => getComputedStyle(e).display != 'inline' &&"
+                    " (e.getBoundingClientRect().right > innerWidth || e.scrollWidth > e.clientWidth))"
+                    ".map(e => e.outerHTML.slice(0, 60))")
+        with browser.Browser(ARGS.chromium) as b:
+            b.open("file://" + os.path.join(site, "index.html"))
+            pages = {"index.html": "file://" + os.path.join(site, "index.html"),
+                     "list": b.evaluate("document.querySelector('.menu a').href")}
+            for width, phone in ((400, True), (1000, False)):
+                b.viewport(width, 800, phone)
+                for page in ("index.html", "list"):
+                    b.open(pages[page])
+                    with self.subTest(width=width, page=page):
+                        self.assertEqual(b.evaluate(too_wide), [])
+                b.open(pages["index.html"])
+                b.press("/", "Slash", 191)
+                b.type("who made")
+                b.wait_for("document.querySelectorAll('form.search .result-line').length")
+                at = "search"
+                for page, selector, start, column in WRAPPED_LINES:
+                    if page != at:
+                        b.open(pages[page])
+                        at = page
+                    with self.subTest(width=width, page=page, line=start):
+                        found = "[...document.querySelectorAll('%s')].find(e => e.textContent.startsWith('%s'))" % (
+                            selector, start)
+                        rows, first, second, cell = b.evaluate(
+                            "(() => { const e = %s, left = %s; return [%s(e), left(e, 0), left(e, %d), left(e, 1) -"
+                            " left(e, 0)]; })()" % (found, LEFT_OF, ROWS_OF, column or 0))
+                        if not phone and page != "search":
+                            self.assertEqual(len(rows), 1, "no line wraps at a desktop's width")
+                            continue
+                        self.assertGreater(len(rows), 1, "the line wraps (the results are narrower than a desktop)")
+                        hang = second if column else first + 2 * cell
+                        for index, left in rows[1:]:
+                            self.assertAlmostEqual(left, hang, delta=0.5, msg="row from character %d" % index)
 
     def test_lines_as_high_as_the_cell(self):
         guide = build(self.folder, "BOX", BOX_SOURCE)

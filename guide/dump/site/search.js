@@ -42,20 +42,22 @@
     return engine;
   }
 
+  // A title or a list's line, whose columns the index keeps two blanks apart: wrapped, it goes on under the second.
+  function text(className, content) {
+    var span = document.createElement('span');
+    span.className = className;
+    span.textContent = content;
+    var gap = content.indexOf('  ');
+    if (gap > 0) span.style.setProperty('--hang', gap + 2 + 'ch');
+    return span;
+  }
+
   function item(href, title, line) {
     var li = document.createElement('li');
     var a = document.createElement('a');
     a.href = href;
-    var heading = document.createElement('span');
-    heading.className = 'result-title';
-    heading.textContent = title;
-    a.appendChild(heading);
-    if (line !== null) {
-      var text = document.createElement('span');
-      text.className = 'result-line';
-      text.textContent = line;
-      a.appendChild(text);
-    }
+    a.appendChild(text('result-title', title));
+    if (line !== null) a.appendChild(text('result-line', line));
     li.appendChild(a);
     return li;
   }
