@@ -59,20 +59,6 @@ class PatternMachine(resident.Machine):
         subprocess.run([resident.NGBUILD, source, os.path.join(self.folder, "KTEST.NG")], check=True)
         os.remove(source)
 
-    def wait_for_line_starting(self, name, prefix, timeout=30):
-        import os
-        import time
-        deadline = time.time() + timeout
-        path = os.path.join(self.folder, name)
-        while time.time() < deadline:
-            if os.path.exists(path):
-                with open(path, "rb") as f:
-                    for line in f.read().decode("ascii", "replace").split("\r\n"):
-                        if line.startswith(prefix):
-                            return line
-            time.sleep(0.05)
-        raise resident.dosbox.GuestError("%s never had a line %r" % (name, prefix))
-
 
 class PatternTest(unittest.TestCase):
     def test_interrupted_program_intact_on_every_medium(self):

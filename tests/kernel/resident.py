@@ -151,6 +151,8 @@ class Machine(dosbox.emulator()):
                         os.remove(os.path.join(self.folder, self.snapshot_name(number)))
                     self.snapshots = newest + 1
                     return dosbox.Screen(data)
+                if self.process is not None and self.process.poll() is not None:
+                    raise self.ended_error("before SNAP wrote " + self.snapshot_name(self.snapshots))
                 time.sleep(0.05)
         raise dosbox.GuestError("SNAP wrote no " + self.snapshot_name(self.snapshots))
 
@@ -187,21 +189,38 @@ class Machine(dosbox.emulator()):
             screen = self.snapshot()
             if condition(screen):
                 return screen
+            if self.process is not None and self.process.poll() is not None:
+                raise self.ended_error("before the screen showed " + what)
             time.sleep(0.2)
         raise dosbox.GuestError("the screen never showed " + what)
 
     def wait_for_line(self, name, line, timeout=30):
-        """Waits until the text file C:\\name has a line equal to `line`."""
+        """Waits until the text file C:\\name has a line equal to `line`; returns its lines."""
+        return self.lines_once(name, lambda lines: line in lines, "the line %r" % line, timeout)
+
+    def wait_for_line_starting(self, name, prefix, timeout=30):
+        """Waits until the text file C:\\name has a line starting with `prefix`; returns that line."""
+        lines = self.lines_once(name, lambda lines: any(l.startswith(prefix) for l in lines), "a line %r" % prefix,
+                                timeout)
+        return next(l for l in lines if l.startswith(prefix))
+
+    def lines_once(self, name, condition, what, timeout):
+        """The lines of C:\\name once `condition(lines)` holds. An emulator that has ended meanwhile is reported as
+        such (a crash of its own is then retried by the test runner), a timeout with the lines the file had."""
         deadline = time.time() + timeout
         path = os.path.join(self.folder, name)
+        lines = []
         while time.time() < deadline:
+            ended = self.process is not None and self.process.poll() is not None  # before the last read
             if os.path.exists(path):
                 with open(path, "rb") as f:
                     lines = f.read().decode("ascii", "replace").split("\r\n")
-                if line in lines:
+                if condition(lines):
                     return lines
-            time.sleep(0.1)
-        raise dosbox.GuestError("%s never had the line %r" % (name, line))
+            if ended:
+                raise self.ended_error("before %s had %s" % (name, what))
+            time.sleep(0.05)
+        raise dosbox.GuestError("%s never had %s; its last lines: %r" % (name, what, lines[-6:]))
 
 
 def viewer_up(screen):
