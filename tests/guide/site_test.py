@@ -590,6 +590,13 @@ class SiteTest(unittest.TestCase):
                     b.open(pages[page])
                     with self.subTest(width=width, page=page):
                         self.assertEqual(b.evaluate(too_wide), [])
+                        if page == "index.html" and not phone:
+                            # The blank credit line keeps its row: each line is one row high.
+                            heights = b.evaluate("[...document.querySelectorAll('.credits .line')]"
+                                                 ".map(e => e.getBoundingClientRect().height)")
+                            self.assertEqual(len(heights), len(LISTS_CREDITS))
+                            self.assertEqual(len(set(heights)), 1, heights)
+                            self.assertGreater(heights[0], 0)
                 b.open(pages["index.html"])
                 b.press("/", "Slash", 191)
                 b.type("who made")
